@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture_session.h"
 #include "capture/frame_files.h"
 #include "support/show_fixture.h"
 #include "support/test_mp3.h"
@@ -44,10 +45,10 @@ TEST_F(FrameFilesTest, WritesTheFramesFromStartToEndTime) {
     return MakeSceneResult(nullptr, nullptr);
   };
   std::string error;
-  ASSERT_TRUE(StartFrameFiles({directory, 0.5, 1.0, 10}, error)) << error;
+  ASSERT_TRUE(StartFrameFiles(directory, {0.5, 1.0, 10}, error)) << error;
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(FrameFilesError(), "");
-  EXPECT_EQ(FrameFilesWritten(), 6);
+  EXPECT_EQ(CaptureError(), "");
+  EXPECT_EQ(CapturedFrames(), 6);
 
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) {
@@ -73,10 +74,10 @@ TEST_F(FrameFilesTest, WritesTheFramesFromStartToEndTime) {
 TEST_F(FrameFilesTest, AWriteErrorEndsTheShowAndIsReported) {
   compat::UseVirtualClock(10);
   std::string error;
-  ASSERT_TRUE(StartFrameFiles({directory, 0.0, -1.0, 10}, error)) << error;
+  ASSERT_TRUE(StartFrameFiles(directory, {0.0, -1.0, 10}, error)) << error;
   fs::remove_all(directory);  // the folder disappears under the capture
   EXPECT_EQ(Run(), 0);
-  EXPECT_NE(FrameFilesError().find("cannot write"), std::string::npos);
+  EXPECT_NE(CaptureError().find("cannot write"), std::string::npos);
   EXPECT_LE(Script().renders.size(), 2u);
 }
 

@@ -1,7 +1,6 @@
 // Whole frames of the show, rendered by the program and compared with stored pictures, so that
 // a change anywhere between the data and the pixels shows.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png_file.h"
 #include "support/test_mp3.h"
 
 namespace {
@@ -41,22 +41,8 @@ std::vector<GoldenFrame> ListedFrames() {
   return frames;
 }
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<png_byte> rgb;
-};
-
-bool ReadPicture(const fs::path& path, Picture& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-}
+using test_support::Picture;
+using test_support::ReadPicture;
 
 class GoldenFramesTest : public ::testing::TestWithParam<GoldenFrame> {};
 

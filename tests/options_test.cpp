@@ -34,6 +34,19 @@ TEST(Options, ReadsFlagsAndFrameSettings) {
   EXPECT_EQ(options.fps, 25);
 }
 
+TEST(Options, ReadsCaptureSettings) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--capture", "show.mp4", "--scale", "3", "--fps", "30", "--stats"}, options,
+                    error))
+      << error;
+  EXPECT_EQ(options.captureFile, "show.mp4");
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_EQ(options.fps, 30);
+  EXPECT_TRUE(options.stats);
+  EXPECT_TRUE(Captures(options));
+}
+
 TEST(Options, RefusesWhatItCannotUnderstand) {
   const std::vector<std::vector<const char*>> bad = {
       {"--bogus"},
@@ -48,6 +61,12 @@ TEST(Options, RefusesWhatItCannotUnderstand) {
       {"--frames", "out", "--from", "10", "--to", "5"},
       {"--from", "10"},
       {"--fps", "30"},
+      {"--capture", ""},
+      {"--capture", "a.mp4", "--frames", "out"},
+      {"--capture", "a.mp4", "--scale", "0"},
+      {"--capture", "a.mp4", "--scale", "9"},
+      {"--frames", "out", "--scale", "2"},
+      {"--scale", "2"},
   };
   for (const auto& arguments : bad) {
     Options options;

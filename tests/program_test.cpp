@@ -1,61 +1,19 @@
-// The program as a user runs it: a copy of the executable in a folder of its own, so that its
-// Data folder is the one the test makes.
+// The program as a user runs it, with its options and its data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/test_mp3.h"
+#include "support/program_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string output;  // standard output and standard error together
-};
+using test_support::Outcome;
 
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = test_support::TempPath("program");
-    fs::create_directories(folder);
-    fs::copy_file(MORVANE_EXECUTABLE, folder + "/morvane");
-  }
-
-  void TearDown() override { fs::remove_all(folder); }
-
-  // The data the build generated, shared through a link rather than copied.
-  void UseTheShowsData() {
-    const fs::path built = fs::path(MORVANE_EXECUTABLE).parent_path() / "Data";
-    fs::create_directory_symlink(built, folder + "/Data");
-  }
-
-  void AddMusic() {
-    fs::create_directories(folder + "/Data");
-    ASSERT_TRUE(test_support::WriteBytes(folder + "/Data/Demo.mp3",
-                                         test_support::EncodeTestMp3(2.0, 8000, 1)));
-  }
-
-  // Runs from another working directory, to show that Data is found next to the program.
-  Outcome Run(const std::string& arguments) {
-    const std::string log = folder + "/output.txt";
-    const std::string command = "cd / && SDL_VIDEODRIVER=offscreen '" + folder + "/morvane' " +
-                                arguments + " > '" + log + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream file(log);
-    std::stringstream text;
-    text << file.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
-  }
-
-  std::string folder;
-};
+class ProgramTest : public test_support::ProgramFixture {};
 
 TEST_F(ProgramTest, MissingMusicIsReportedAndFails) {
   const Outcome outcome = Run("--silent");

@@ -2,13 +2,18 @@
 #include <cstdio>
 #include <string>
 
+#include "capture/capture_session.h"
 #include "capture/frame_files.h"
+#include "capture/video_capture.h"
 #include "compat/clock.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
 #include "driver/options.h"
+#include "stats/frame_stats.h"
 
 namespace {
+
+const char* const kMusicFile = "Data\\Demo.mp3";
 
 void ApplyRunMode(const Options& options) {
   compat::RunConfig& config = compat::Config();
@@ -16,8 +21,8 @@ void ApplyRunMode(const Options& options) {
   config.silent = options.silent;
   config.vsync = options.vsync;
   config.debugOutput = options.debug;
-  if (!options.framesDirectory.empty()) {
-    // Frames to files: no desktop window, no sound device, a clock that steps frame by frame.
+  if (Captures(options)) {
+    // No desktop window, no sound device, a clock that steps frame by frame.
     config.offscreen = true;
     config.windowed = true;
     config.presentToWindow = false;
@@ -31,9 +36,47 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+FrameWindow WindowOf(const Options& options) {
+  return {options.from, options.to, options.fps};
+}
+
+// The end of the show's last scene.
+double ShowEnd() { return kTimeline[std::size(kTimeline) - 1].to; }
+
+bool StartCapture(const Options& options, std::string& error) {
+  if (!options.framesDirectory.empty()) {
+    return StartFrameFiles(options.framesDirectory, WindowOf(options), error);
+  }
+  if (!options.captureFile.empty()) {
+    return StartVideoCapture({options.captureFile, compat::ResolvePath(kMusicFile),
+                              WindowOf(options), options.scale, ShowEnd()},
+                             error);
+  }
+  return true;
+}
+
+// The capture's last word: the file is finished, or the reason it is not.
+int FinishCapture(const Options& options, int status) {
+  std::string error;
+  if (!options.captureFile.empty()) {
+    if (!FinishVideoCapture(status == 0, error)) return error.empty() ? status : Fail(error);
+    std::fprintf(stderr, "morvane: the show is in %s (%ld frames)\n", options.captureFile.c_str(),
+                 CapturedFrames());
+    return status;
+  }
+  StopCaptureSession();
+  if (!CaptureError().empty()) return Fail(CaptureError());
+  if (status == 0) {
+    std::fprintf(stderr, "morvane: wrote %ld frames to %s\n", CapturedFrames(),
+                 options.framesDirectory.c_str());
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  MarkProgramStart();
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
@@ -49,17 +92,10 @@ int main(int argc, char** argv) {
   }
 
   ApplyRunMode(options);
-  const bool writingFrames = !options.framesDirectory.empty();
-  if (writingFrames &&
-      !StartFrameFiles({options.framesDirectory, options.from, options.to, options.fps}, error)) {
-    return Fail(error);
-  }
+  if (!StartCapture(options, error)) return Fail(error);
 
-  const int status = WinMain(nullptr, nullptr, nullptr, 0);
-  if (writingFrames && !FrameFilesError().empty()) return Fail(FrameFilesError());
-  if (writingFrames && status == 0) {
-    std::fprintf(stderr, "morvane: wrote %ld frames to %s\n", FrameFilesWritten(),
-                 options.framesDirectory.c_str());
-  }
+  int status = options.stats ? RunDemo(TimedScenes(ShowScenes())) : WinMain(nullptr, nullptr, nullptr, 0);
+  if (Captures(options)) status = FinishCapture(options, status);
+  if (options.stats) PrintFrameStats(stdout);
   return status;
 }

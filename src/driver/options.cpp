@@ -18,11 +18,11 @@ bool ParseSeconds(const char* text, double& value) {
   return true;
 }
 
-bool ParseFramesPerSecond(const char* text, int& value) {
+bool ParseWholeNumber(const char* text, long low, long high, int& value) {
   char* end = nullptr;
   errno = 0;
   const long parsed = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || parsed < 1 || parsed > 240) return false;
+  if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
   value = static_cast<int>(parsed);
   return true;
 }
@@ -37,14 +37,20 @@ bool ParseValueOption(std::string_view name, const char* value, Options& options
     if (!ParseSeconds(value, options.from)) error = "--from needs a number of seconds, 0 or more";
   } else if (name == "--to") {
     if (!ParseSeconds(value, options.to)) error = "--to needs a number of seconds, 0 or more";
+  } else if (name == "--capture") {
+    options.captureFile = value;
+    if (options.captureFile.empty()) error = "--capture needs a file name";
   } else if (name == "--fps") {
-    if (!ParseFramesPerSecond(value, options.fps)) error = "--fps needs a whole number, 1 to 240";
+    if (!ParseWholeNumber(value, 1, 240, options.fps)) error = "--fps needs a whole number, 1 to 240";
+  } else if (name == "--scale") {
+    if (!ParseWholeNumber(value, 1, 8, options.scale)) error = "--scale needs a whole number, 1 to 8";
   }
   return error.empty();
 }
 
 bool IsValueOption(std::string_view name) {
-  return name == "--frames" || name == "--from" || name == "--to" || name == "--fps";
+  return name == "--frames" || name == "--capture" || name == "--from" || name == "--to" ||
+         name == "--fps" || name == "--scale";
 }
 
 bool ParseFlag(std::string_view name, Options& options) {
@@ -52,6 +58,7 @@ bool ParseFlag(std::string_view name, Options& options) {
   else if (name == "--silent") options.silent = true;
   else if (name == "--vsync") options.vsync = true;
   else if (name == "--debug") options.debug = true;
+  else if (name == "--stats") options.stats = true;
   else if (name == "--help" || name == "-h") options.help = true;
   else if (name == "--version") options.version = true;
   else return false;
@@ -59,8 +66,12 @@ bool ParseFlag(std::string_view name, Options& options) {
 }
 
 bool CheckCombination(const Options& options, bool timingGiven, std::string& error) {
-  if (timingGiven && options.framesDirectory.empty()) {
-    error = "--from, --to and --fps go with --frames";
+  if (!options.framesDirectory.empty() && !options.captureFile.empty()) {
+    error = "choose one of --frames and --capture";
+  } else if (timingGiven && !Captures(options)) {
+    error = "--from, --to and --fps go with --frames or --capture";
+  } else if (options.scale != 1 && options.captureFile.empty()) {
+    error = "--scale goes with --capture";
   } else if (options.to >= 0.0 && options.to < options.from) {
     error = "--to must not come before --from";
   }
@@ -83,7 +94,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
       return false;
     }
     if (!ParseValueOption(name, argv[++index], options, error)) return false;
-    timingGiven = timingGiven || name != "--frames";
+    timingGiven = timingGiven || name == "--from" || name == "--to" || name == "--fps";
   }
   return CheckCombination(options, timingGiven, error);
 }
@@ -96,9 +107,15 @@ const char* UsageText() {
          "  --silent       no sound device; the music clock follows the system clock\n"
          "  --frames DIR   render off-screen on a frame-exact clock and write one PNG per\n"
          "                 frame to DIR (frame_000000.png, ...)\n"
-         "    --from S     first second to write; earlier frames are stepped, not drawn\n"
-         "    --to S       last second to write (default: the end of the show)\n"
+         "  --capture FILE.mp4\n"
+         "                 render off-screen on a frame-exact clock and encode the show with\n"
+         "                 its music as an H.264 video (needs the ffmpeg program)\n"
+         "    --scale K    enlarge every pixel to K x K (2: 1280 x 960, 3: 1920 x 1440)\n"
+         "  with --frames or --capture:\n"
+         "    --from S     first second to keep; earlier frames are stepped, not drawn\n"
+         "    --to S       last second to keep (default: the end of the show)\n"
          "    --fps N      frames per second of the clock, 1 to 240 (default 60)\n"
+         "  --stats        at the end, frame times and frames per second of each scene\n"
          "  --vsync        wait for the display's retrace when presenting\n"
          "  --debug        debugger output to standard error\n"
          "  --help         this text\n"

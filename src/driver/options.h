@@ -11,13 +11,21 @@ struct Options {
   bool debug = false;
   bool help = false;
   bool version = false;
+  bool stats = false;
   std::string framesDirectory;  // empty: no frames written
+  std::string captureFile;      // empty: no video made
+  int scale = 1;
   double from = 0.0;
   double to = -1.0;  // below 0: to the end of the show
   int fps = 60;
 };
 
 // False with a message when the command line cannot be understood.
+// True when frames go to files or a video: off-screen, on the frame-stepped clock.
+inline bool Captures(const Options& options) {
+  return !options.framesDirectory.empty() || !options.captureFile.empty();
+}
+
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
 const char* UsageText();

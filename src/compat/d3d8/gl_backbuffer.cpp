@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compat/d3d8/rasteriser_time.h"
 #include "compat/win32/window_internal.h"
 
 namespace compat::d3d8 {
@@ -99,6 +100,7 @@ void GlBackBuffer::SetSwapInterval(bool waitForRetrace) {
 }
 
 void GlBackBuffer::Clear(bool target, std::uint32_t color, bool depth, float z) {
+  const RasteriserTimeScope timed;
   MakeCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glDisable(GL_SCISSOR_TEST);
@@ -149,6 +151,7 @@ void GlBackBuffer::MarkDepthWritten(int left, int bottom, int right, int top) {
 }
 
 void GlBackBuffer::PresentToWindow() {
+  const RasteriserTimeScope timed;
   SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
   if (!sdlWindow) return;
   MakeCurrent();
@@ -183,6 +186,7 @@ void GlBackBuffer::PresentToWindow() {
 }
 
 void GlBackBuffer::ReadPixels(std::vector<std::uint8_t>& rgb) {
+  const RasteriserTimeScope timed;
   MakeCurrent();
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
   rgb.resize(rowBytes * static_cast<std::size_t>(height_));

@@ -7,6 +7,7 @@
 
 #include "compat/d3d8/gl_shader.h"
 #include "compat/d3d8/gl_state_cache.h"
+#include "compat/d3d8/rasteriser_time.h"
 #include "compat/d3d8/texture.h"
 
 namespace compat::d3d8 {
@@ -155,6 +156,7 @@ GlRasteriser::~GlRasteriser() = default;
 void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const TriangleList& triangles,
                         int backBufferHeight) {
   if (triangles.indexCount == 0) return;
+  const RasteriserTimeScope timed;
   Impl& gl = *impl_;
   glUseProgram(gl.program);
   glBindVertexArray(gl.vertexArray);

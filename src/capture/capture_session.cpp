@@ -1,0 +1,58 @@
+#include "capture/capture_session.h"
+
+#include <utility>
+
+#include "compat/d3d8/present_hook.h"
+#include "compat/run_config.h"
+
+namespace {
+
+struct SessionState {
+  FrameWindow window;
+  FrameSink sink;
+  std::string error;
+  long captured = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+SessionState& State() {
+  static SessionState state;
+  return state;
+}
+
+void Capture(std::int64_t index) {
+  SessionState& state = State();
+  int width = 0;
+  int height = 0;
+  if (!compat::ReadPresentedFrame(state.pixels, width, height)) return;
+  if (!state.sink({index, state.pixels, width, height}, state.error)) {
+    compat::RequestQuit();
+    return;
+  }
+  ++state.captured;
+}
+
+void OnPresent(const compat::PresentedFrame& frame) {
+  SessionState& state = State();
+  if (!state.error.empty()) return;
+  if (frame.rasterised && state.window.Keeps(frame.index)) Capture(frame.index);
+  compat::Config().rasterise = state.window.Keeps(frame.index + 1);
+  if (state.window.IsPastEnd(frame.index + 1)) compat::RequestQuit();
+}
+
+}  // namespace
+
+void StartCaptureSession(const FrameWindow& window, FrameSink sink) {
+  State() = SessionState{window, std::move(sink), {}, 0, {}};
+  compat::Config().rasterise = window.Keeps(0);
+  compat::SetPresentHook(OnPresent);
+}
+
+void StopCaptureSession() {
+  compat::SetPresentHook(nullptr);
+  State().sink = nullptr;
+}
+
+const std::string& CaptureError() { return State().error; }
+
+long CapturedFrames() { return State().captured; }

@@ -1,0 +1,30 @@
+// The capture modes' common part: on the virtual clock, every presented frame inside a window
+// of time is read back and handed to a sink (PNG files, a video encoder). Frames before the
+// window are stepped without being drawn; after it the show is asked to stop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "capture/frame_window.h"
+
+struct CapturedFrame {
+  std::int64_t index;
+  std::vector<std::uint8_t>& rgb;  // top row first, three bytes a pixel; a sink may take it
+  int width;
+  int height;
+};
+
+// Takes one kept frame; false with a message ends the capture and the show.
+using FrameSink = std::function<bool(const CapturedFrame& frame, std::string& error)>;
+
+void StartCaptureSession(const FrameWindow& window, FrameSink sink);
+
+// Unhooks from presentation; the figures below stay readable.
+void StopCaptureSession();
+
+// The first error of the sink, if any, and the number of frames it took.
+const std::string& CaptureError();
+long CapturedFrames();

@@ -1,0 +1,17 @@
+// Frame statistics of a run (--stats): each scene's frames are timed, and the share of the
+// program's own work in them (as against time inside OpenGL) recorded, for a table at the end.
+#pragma once
+
+#include <cstdio>
+
+#include "driver/demo.h"
+
+// The start of the program, for the start-up time. Call first thing in main.
+void MarkProgramStart();
+
+// The same scenes, each wrapped so that its frames are timed.
+SceneFactories TimedScenes(const SceneFactories& scenes);
+
+// The table of every scene that drew a frame, the whole show, the start-up time to the first
+// frame and the peak resident memory.
+void PrintFrameStats(std::FILE* out);
