@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "compat/d3d8/gl_shader.h"
 #include "compat/d3d8/gl_state_cache.h"
@@ -13,21 +14,7 @@
 namespace compat::d3d8 {
 namespace {
 
-// What the shader reads besides the vertices; set only when it changes.
-struct StageUniforms {
-  bool flatShading;
-  bool hasTexture;
-  int colorOp, colorArg1, colorArg2;
-  int alphaOp, alphaArg1, alphaArg2;
-  D3DCOLOR textureFactor;
-  bool specularEnable;
-  bool fogEnable;
-  D3DCOLOR fogColor;
-
-  bool operator==(const StageUniforms&) const = default;
-};
-
-StageUniforms TranslateStage(const DeviceState& state, bool hasTexture) {
+ShaderKey TranslateStage(const DeviceState& state, bool hasTexture) {
   const auto& rs = state.renderStates;
   const auto& stage = state.stageStates[0];
   const auto asInt = [](DWORD value) { return static_cast<int>(value); };
@@ -39,33 +26,38 @@ StageUniforms TranslateStage(const DeviceState& state, bool hasTexture) {
           asInt(stage[D3DTSS_ALPHAOP]),
           asInt(stage[D3DTSS_ALPHAARG1]),
           asInt(stage[D3DTSS_ALPHAARG2]),
-          rs[D3DRS_TEXTUREFACTOR],
           rs[D3DRS_SPECULARENABLE] != FALSE && rs[D3DRS_LIGHTING] != FALSE,
-          rs[D3DRS_FOGENABLE] != FALSE,
-          rs[D3DRS_FOGCOLOR]};
+          rs[D3DRS_FOGENABLE] != FALSE};
 }
+
+// A program made for one combination of states, and the uniform values it was last given.
+struct ProgramSlot {
+  ShaderKey key;
+  ShaderProgram program;
+  std::optional<D3DCOLOR> textureFactor;
+  std::optional<D3DCOLOR> fogColor;
+  int shiftedFor[2] = {0, 0};  // the viewport size the pixel shift was set for
+};
 
 float Channel(D3DCOLOR color, int shift) { return ((color >> shift) & 0xFF) / 255.0f; }
 
 }  // namespace
 
 struct GlRasteriser::Impl {
-  GLuint program = 0;
-  ShaderUniforms locations{};
+  std::vector<std::unique_ptr<ProgramSlot>> programs;
+  ProgramSlot* current = nullptr;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   GLuint sampler = 0;
   GlStateCache cache;
-  std::optional<StageUniforms> uniforms;
-  int shiftedFor[2] = {0, 0};  // the viewport size the pixel shift was set for
 
   ~Impl() {
     if (sampler) glDeleteSamplers(1, &sampler);
     if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
     if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
     if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
-    if (program) glDeleteProgram(program);
+    for (const auto& slot : programs) glDeleteProgram(slot->program.id);
   }
 
   void DescribeVertices() {
@@ -84,33 +76,50 @@ struct GlRasteriser::Impl {
     attribute(4, 2, offsetof(ProcessedVertex, texCoord));
   }
 
-  void SetUniforms(const StageUniforms& wanted) {
-    if (uniforms && *uniforms == wanted) return;
-    const ShaderUniforms& at = locations;
-    glUniform1i(at.flatShading, wanted.flatShading);
-    glUniform1i(at.hasTexture, wanted.hasTexture);
-    glUniform1i(at.colorOp, wanted.colorOp);
-    glUniform1i(at.colorArg1, wanted.colorArg1);
-    glUniform1i(at.colorArg2, wanted.colorArg2);
-    glUniform1i(at.alphaOp, wanted.alphaOp);
-    glUniform1i(at.alphaArg1, wanted.alphaArg1);
-    glUniform1i(at.alphaArg2, wanted.alphaArg2);
-    const D3DCOLOR factor = wanted.textureFactor;
-    glUniform4f(at.textureFactor, Channel(factor, 16), Channel(factor, 8), Channel(factor, 0),
-                Channel(factor, 24));
-    glUniform1i(at.specularEnable, wanted.specularEnable);
-    glUniform1i(at.fogEnable, wanted.fogEnable);
-    const D3DCOLOR fog = wanted.fogColor;
-    glUniform3f(at.fogColor, Channel(fog, 16), Channel(fog, 8), Channel(fog, 0));
-    uniforms = wanted;
+  // The program for the states, built the first time they are met. Null if it cannot be built.
+  ProgramSlot* UseProgram(const ShaderKey& key) {
+    if (current && current->key == key) return current;
+    ProgramSlot* found = nullptr;
+    for (const auto& slot : programs) {
+      if (slot->key == key) found = slot.get();
+    }
+    if (!found) found = AddProgram(key);
+    if (!found) return nullptr;
+    glUseProgram(found->program.id);
+    current = found;
+    return found;
   }
 
-  void SetPixelShift(int width, int height) {
-    if (shiftedFor[0] == width && shiftedFor[1] == height) return;
-    glUniform2f(locations.pixelShift, 1.0f / static_cast<float>(width),
+  ProgramSlot* AddProgram(const ShaderKey& key) {
+    const ShaderProgram program = BuildShaderProgram(key);
+    if (!program.id) return nullptr;
+    auto slot = std::make_unique<ProgramSlot>();
+    slot->key = key;
+    slot->program = program;
+    programs.push_back(std::move(slot));
+    glUseProgram(program.id);
+    glUniform1i(program.stage0, 0);
+    return programs.back().get();
+  }
+
+  static void SetColours(ProgramSlot& slot, D3DCOLOR factor, D3DCOLOR fog) {
+    if (slot.textureFactor != factor) {
+      glUniform4f(slot.program.textureFactor, Channel(factor, 16), Channel(factor, 8),
+                  Channel(factor, 0), Channel(factor, 24));
+      slot.textureFactor = factor;
+    }
+    if (slot.fogColor != fog) {
+      glUniform3f(slot.program.fogColor, Channel(fog, 16), Channel(fog, 8), Channel(fog, 0));
+      slot.fogColor = fog;
+    }
+  }
+
+  static void SetPixelShift(ProgramSlot& slot, int width, int height) {
+    if (slot.shiftedFor[0] == width && slot.shiftedFor[1] == height) return;
+    glUniform2f(slot.program.pixelShift, 1.0f / static_cast<float>(width),
                 -1.0f / static_cast<float>(height));
-    shiftedFor[0] = width;
-    shiftedFor[1] = height;
+    slot.shiftedFor[0] = width;
+    slot.shiftedFor[1] = height;
   }
 
   // Copies the texels to OpenGL when they changed since the last draw that used them.
@@ -132,15 +141,13 @@ struct GlRasteriser::Impl {
 
 std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
   auto impl = std::make_unique<Impl>();
-  impl->program = BuildShaderProgram(impl->locations);
-  if (!impl->program) return nullptr;
+  // The plain program proves that the shaders build here at all.
+  if (!impl->UseProgram(ShaderKey{})) return nullptr;
   glGenVertexArrays(1, &impl->vertexArray);
   glGenBuffers(1, &impl->vertexBuffer);
   glGenBuffers(1, &impl->indexBuffer);
   glGenSamplers(1, &impl->sampler);
   impl->DescribeVertices();
-  glUseProgram(impl->program);
-  glUniform1i(impl->locations.stage0, 0);
   glBindSampler(0, impl->sampler);
   // Flat shading takes the first vertex of a triangle, as Direct3D does.
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -158,13 +165,16 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
   if (triangles.indexCount == 0) return;
   const RasteriserTimeScope timed;
   Impl& gl = *impl_;
-  glUseProgram(gl.program);
+  const bool textured = stage0 && state.stageStates[0][D3DTSS_COLOROP] != D3DTOP_DISABLE;
+  ProgramSlot* program = gl.UseProgram(TranslateStage(state, textured));
+  if (!program) return;
   glBindVertexArray(gl.vertexArray);
   gl.cache.Apply(TranslateState(state, backBufferHeight), gl.sampler);
-  gl.SetPixelShift(static_cast<int>(state.viewport.Width), static_cast<int>(state.viewport.Height));
-  const bool textured = stage0 && state.stageStates[0][D3DTSS_COLOROP] != D3DTOP_DISABLE;
+  Impl::SetPixelShift(*program, static_cast<int>(state.viewport.Width),
+                      static_cast<int>(state.viewport.Height));
+  Impl::SetColours(*program, state.renderStates[D3DRS_TEXTUREFACTOR],
+                   state.renderStates[D3DRS_FOGCOLOR]);
   if (textured) Impl::BindTexture(*stage0);
-  gl.SetUniforms(TranslateStage(state, textured));
 
   // Fresh storage every draw, so the driver need not wait for the previous draw to finish.
   glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
@@ -182,6 +192,9 @@ void GlRasteriser::DeleteTexture(Texture& texture) {
   texture.changed = true;
 }
 
-void GlRasteriser::InvalidateStateCache() { impl_->cache.Invalidate(); }
+void GlRasteriser::InvalidateStateCache() {
+  impl_->cache.Invalidate();
+  impl_->current = nullptr;
+}
 
 }  // namespace compat::d3d8

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 
 namespace compat::d3d8 {
 namespace {
@@ -37,8 +38,9 @@ void main() {
 }
 )";
 
-// Operation and argument numbers are Direct3D's own (D3DTOP_*, D3DTA_*).
-constexpr const char* kFragmentShader = R"(#version 330 core
+// The states as constants come first (see StateConstants); the compiler drops every branch
+// they rule out.
+constexpr const char* kFragmentShader = R"(
 in vec4 smoothDiffuse;
 flat in vec4 flatDiffuse;
 in vec3 smoothSpecular;
@@ -46,17 +48,7 @@ flat in vec3 flatSpecular;
 in float fogFactor;
 in vec2 stageCoord;
 
-uniform bool flatShading;
-uniform bool hasTexture;
-uniform int colorOp;
-uniform int colorArg1;
-uniform int colorArg2;
-uniform int alphaOp;
-uniform int alphaArg1;
-uniform int alphaArg2;
 uniform vec4 textureFactor;
-uniform bool specularEnable;
-uniform bool fogEnable;
 uniform vec3 fogColor;
 uniform sampler2D stage0;
 
@@ -98,8 +90,24 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
+std::string StateConstants(const ShaderKey& key) {
+  const auto flag = [](const char* name, bool value) {
+    return std::string("const bool ") + name + (value ? " = true;\n" : " = false;\n");
+  };
+  const auto number = [](const char* name, int value) {
+    return std::string("const int ") + name + " = " + std::to_string(value) + ";\n";
+  };
+  return "#version 330 core\n" + flag("flatShading", key.flatShading) +
+         flag("hasTexture", key.hasTexture) + number("colorOp", key.colorOp) +
+         number("colorArg1", key.colorArg1) + number("colorArg2", key.colorArg2) +
+         number("alphaOp", key.alphaOp) + number("alphaArg1", key.alphaArg1) +
+         number("alphaArg2", key.alphaArg2) + flag("specularEnable", key.specularEnable) +
+         flag("fogEnable", key.fogEnable);
+}
+
+GLuint Compile(GLenum type, const std::string& text) {
   const GLuint shader = glCreateShader(type);
+  const char* source = text.c_str();
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint compiled = GL_FALSE;
@@ -114,9 +122,9 @@ GLuint Compile(GLenum type, const char* source) {
 
 }  // namespace
 
-unsigned BuildShaderProgram(ShaderUniforms& uniforms) {
+ShaderProgram BuildShaderProgram(const ShaderKey& key) {
   const GLuint vertexShader = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragmentShader = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  const GLuint fragmentShader = Compile(GL_FRAGMENT_SHADER, StateConstants(key) + kFragmentShader);
   GLuint program = 0;
   if (vertexShader && fragmentShader) {
     program = glCreateProgram();
@@ -132,15 +140,10 @@ unsigned BuildShaderProgram(ShaderUniforms& uniforms) {
   }
   if (vertexShader) glDeleteShader(vertexShader);
   if (fragmentShader) glDeleteShader(fragmentShader);
-  if (!program) return 0;
-
-  const auto location = [program](const char* name) { return glGetUniformLocation(program, name); };
-  uniforms = {location("pixelShift"),    location("flatShading"),  location("hasTexture"),
-              location("colorOp"),       location("colorArg1"),    location("colorArg2"),
-              location("alphaOp"),       location("alphaArg1"),    location("alphaArg2"),
-              location("textureFactor"), location("specularEnable"), location("fogEnable"),
-              location("fogColor"),      location("stage0")};
-  return program;
+  if (!program) return {};
+  return {program, glGetUniformLocation(program, "pixelShift"),
+          glGetUniformLocation(program, "textureFactor"),
+          glGetUniformLocation(program, "fogColor"), glGetUniformLocation(program, "stage0")};
 }
 
 }  // namespace compat::d3d8

@@ -1,23 +1,33 @@
-// The one shader program of the rasteriser: it places Direct3D clip coordinates on OpenGL's
-// grid and does stage 0, the specular add and fog per pixel.
+// The rasteriser's shader programs: they place Direct3D clip coordinates on OpenGL's grid and
+// do stage 0, the specular add and fog per pixel. Each combination of those states gets a
+// program of its own with the states as constants, because a software rasteriser runs every
+// branch on a uniform for every pixel.
 #pragma once
 
 namespace compat::d3d8 {
 
-struct ShaderUniforms {
-  int pixelShift;
-  int flatShading;
-  int hasTexture;
-  int colorOp, colorArg1, colorArg2;
-  int alphaOp, alphaArg1, alphaArg2;
-  int textureFactor;
-  int specularEnable;
-  int fogEnable;
-  int fogColor;
-  int stage0;
+// The states a program is made for. Operation and argument numbers are Direct3D's own
+// (D3DTOP_*, D3DTA_*).
+struct ShaderKey {
+  bool flatShading = false;
+  bool hasTexture = false;
+  int colorOp = 0, colorArg1 = 0, colorArg2 = 0;
+  int alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
+  bool specularEnable = false;
+  bool fogEnable = false;
+
+  bool operator==(const ShaderKey&) const = default;
 };
 
-// The linked program, or 0 when it does not compile (the message goes to standard error).
-unsigned BuildShaderProgram(ShaderUniforms& uniforms);
+// The values that stay uniforms, by location.
+struct ShaderProgram {
+  unsigned id = 0;  // 0 when it does not compile (the message goes to standard error)
+  int pixelShift = -1;
+  int textureFactor = -1;
+  int fogColor = -1;
+  int stage0 = -1;
+};
+
+ShaderProgram BuildShaderProgram(const ShaderKey& key);
 
 }  // namespace compat::d3d8
