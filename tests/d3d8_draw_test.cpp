@@ -177,6 +177,34 @@ TEST_F(DrawTest, DepthClearsReachEverythingDrawnSinceTheLastOne) {
   EXPECT_EQ(Pixel(450, 50), 0xFFFFFFu);
 }
 
+TEST_F(DrawTest, EveryDepthClearHidesWhatCameBefore) {
+  // Hundreds of clears, as scenes that clear before every small draw make, each in a cell of
+  // its own: after the clear the far quad shows over the near one drawn before it, and still
+  // hides a farther one.
+  constexpr int kRounds = 600;
+  const auto cell = [](int round, int& x, int& y) {
+    x = (round % 64) * 10;
+    y = (round / 64) * 10;
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    int x = 0;
+    int y = 0;
+    cell(round, x, y);
+    const auto left = static_cast<float>(x);
+    const auto top = static_cast<float>(y);
+    Rectangle(left, top, left + 10, top + 10, 0.1f, kRed);
+    device.ClearDepth(1.0f);
+    Rectangle(left, top, left + 10, top + 10, 0.9f, kGreen);
+    Rectangle(left, top, left + 10, top + 10, 0.95f, kBlue);
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    int x = 0;
+    int y = 0;
+    cell(round, x, y);
+    ASSERT_EQ(Pixel(x + 5, y + 5), 0x00FF00u) << "round " << round;
+  }
+}
+
 TEST_F(DrawTest, FlatShadingTakesTheFirstVertexColour) {
   d3d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
   Draw({At(10, 10, 0.5f, kGreen), At(200, 10, 0.5f, kRed), At(10, 200, 0.5f, kBlue)}, {0, 1, 2});

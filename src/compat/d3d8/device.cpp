@@ -276,7 +276,7 @@ HRESULT Device::Rasterise(UINT minIndex, UINT vertexCount, UINT startIndex,
   backBuffer_->BindForDrawing();
   rasteriser_->Draw(state_, bound.textures[0],
                     {processed_.data(), processed_.size(), triangles_.data(), triangles_.size()},
-                    backBuffer_->Height());
+                    backBuffer_->Height(), backBuffer_->CurrentDepthSlice());
   return D3D_OK;
 }
 

@@ -41,12 +41,13 @@ bool GlBackBuffer::MakeBuffers(int width, int height) {
   width_ = width;
   height_ = height;
   depthKnown_ = false;
+  depthSlice_ = 0;
   glGenRenderbuffers(1, &colorBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
   glGenRenderbuffers(1, &depthBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
@@ -114,11 +115,23 @@ void GlBackBuffer::Clear(bool target, std::uint32_t color, bool depth, float z) 
 }
 
 void GlBackBuffer::ClearDepth(float z) {
+  const bool sameValue = depthKnown_ && z == depthClearedTo_;
+  if (sameValue && !sliceWritten_) return;  // nothing written since
+  if (sameValue && z == 1.0f && depthSlice_ + 1 < kDepthSlices) {
+    ++depthSlice_;
+    sliceWritten_ = false;
+    return;
+  }
+  ClearDepthBuffer(z);
+}
+
+void GlBackBuffer::ClearDepthBuffer(float z) {
   const bool onlyWritten = depthKnown_ && z == depthClearedTo_;
   const int* w = written_;
-  if (onlyWritten && (w[2] <= w[0] || w[3] <= w[1])) return;  // nothing written since
   glDepthMask(GL_TRUE);
-  glClearDepth(z);
+  depthSlice_ = 0;
+  const DepthSlice slice = CurrentDepthSlice();
+  glClearDepth(slice.base + slice.width * z);
   if (onlyWritten) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(w[0], w[1], w[2] - w[0], w[3] - w[1]);
@@ -128,6 +141,12 @@ void GlBackBuffer::ClearDepth(float z) {
   depthKnown_ = true;
   depthClearedTo_ = z;
   written_[0] = written_[1] = written_[2] = written_[3] = 0;
+  sliceWritten_ = false;
+}
+
+DepthSlice GlBackBuffer::CurrentDepthSlice() const {
+  constexpr float kWidth = 1.0f / kDepthSlices;
+  return {1.0f - static_cast<float>(depthSlice_ + 1) * kWidth, kWidth};
 }
 
 void GlBackBuffer::MarkDepthWritten(int left, int bottom, int right, int top) {
@@ -136,6 +155,7 @@ void GlBackBuffer::MarkDepthWritten(int left, int bottom, int right, int top) {
   right = std::min(right, width_);
   top = std::min(top, height_);
   if (right <= left || top <= bottom) return;
+  sliceWritten_ = true;
   int* w = written_;
   if (w[2] <= w[0] || w[3] <= w[1]) {
     w[0] = left;

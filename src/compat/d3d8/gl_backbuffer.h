@@ -1,11 +1,12 @@
 // The OpenGL side of a device: a context on the device's window and the off-screen 640 x 480
-// back buffer (colour without alpha, 16-bit depth) that every draw and clear goes to.
+// back buffer (colour without alpha, 24-bit depth) that every draw and clear goes to.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "compat/d3d8/depth_slice.h"
 #include "compat/win32/win32.h"
 
 namespace compat::d3d8 {
@@ -37,6 +38,13 @@ class GlBackBuffer {
   void MarkDepthWritten(int left, int bottom, int right, int top);
   void MarkAllDepthWritten() { MarkDepthWritten(0, 0, width_, height_); }
 
+  // Clearing depth to the far plane mostly clears nothing: the draws after it move to a slice
+  // of the depth range nearer than everything drawn before, so that every older value compares
+  // as the far plane would. (Every depth test gives the same answer as after a real clear, but
+  // for a draw exactly on the far plane, which Direct3D clips anyway.) Only when the slices run
+  // out, or for a clear to another depth, is the buffer cleared for real.
+  DepthSlice CurrentDepthSlice() const;
+
   // Scales the back buffer into the window with its aspect kept (black bars) and swaps.
   void PresentToWindow();
 
@@ -57,10 +65,14 @@ class GlBackBuffer {
   unsigned depthBuffer_ = 0;
   int width_ = 0;
   int height_ = 0;
-  // Depth outside the written rectangle holds the value of the last whole clear.
+  void ClearDepthBuffer(float z);
+
+  // Depth outside the written rectangle holds the value of the last real clear.
   bool depthKnown_ = false;
   float depthClearedTo_ = 1.0f;
   int written_[4] = {0, 0, 0, 0};  // left, bottom, right, top; empty when right <= left
+  int depthSlice_ = 0;              // 0 after a real clear, nearer slices after later ones
+  bool sliceWritten_ = false;       // depth written since the slice began
 };
 
 // The GL attributes that windows must be made with; set before the first window.

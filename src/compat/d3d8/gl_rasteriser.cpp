@@ -161,7 +161,7 @@ GlRasteriser::GlRasteriser(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 GlRasteriser::~GlRasteriser() = default;
 
 void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const TriangleList& triangles,
-                        int backBufferHeight) {
+                        int backBufferHeight, DepthSlice depth) {
   if (triangles.indexCount == 0) return;
   const RasteriserTimeScope timed;
   Impl& gl = *impl_;
@@ -169,7 +169,7 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
   ProgramSlot* program = gl.UseProgram(TranslateStage(state, textured));
   if (!program) return;
   glBindVertexArray(gl.vertexArray);
-  gl.cache.Apply(TranslateState(state, backBufferHeight), gl.sampler);
+  gl.cache.Apply(TranslateState(state, backBufferHeight, depth), gl.sampler);
   Impl::SetPixelShift(*program, static_cast<int>(state.viewport.Width),
                       static_cast<int>(state.viewport.Height));
   Impl::SetColours(*program, state.renderStates[D3DRS_TEXTUREFACTOR],

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "compat/d3d8/depth_slice.h"
 #include "compat/d3d8/device_state.h"
 #include "compat/d3d8/vertex_pipeline.h"
 
@@ -29,8 +30,9 @@ class GlRasteriser {
   GlRasteriser(const GlRasteriser&) = delete;
   GlRasteriser& operator=(const GlRasteriser&) = delete;
 
+  // Into the bound back buffer of the given height, at the given slice of its depth range.
   void Draw(const DeviceState& state, Texture* stage0, const TriangleList& triangles,
-            int backBufferHeight);
+            int backBufferHeight, DepthSlice depth);
   void DeleteTexture(Texture& texture);
 
   // Forget what is known of the OpenGL state (after someone else has changed it).

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "compat/d3d8/depth_slice.h"
 #include "compat/d3d8/device_state.h"
 
 namespace compat::d3d8 {
@@ -27,7 +28,8 @@ struct GlPipelineState {
   bool operator==(const GlPipelineState&) const = default;
 };
 
-GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight);
+// depth: the slice of the depth range that the viewport's depths go to.
+GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight, DepthSlice depth);
 
 class GlStateCache {
  public:
