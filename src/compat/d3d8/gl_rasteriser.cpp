@@ -8,6 +8,7 @@
 
 #include "compat/d3d8/gl_shader.h"
 #include "compat/d3d8/gl_state_cache.h"
+#include "compat/d3d8/gl_stream_buffer.h"
 #include "compat/d3d8/rasteriser_time.h"
 #include "compat/d3d8/texture.h"
 
@@ -39,6 +40,10 @@ struct ProgramSlot {
   int shiftedFor[2] = {0, 0};  // the viewport size the pixel shift was set for
 };
 
+// Room for the largest draws of the show (thousands of particles) many times over.
+constexpr std::size_t kVertexBufferBytes = std::size_t{8} << 20;
+constexpr std::size_t kIndexBufferBytes = std::size_t{2} << 20;
+
 float Channel(D3DCOLOR color, int shift) { return ((color >> shift) & 0xFF) / 255.0f; }
 
 }  // namespace
@@ -47,23 +52,21 @@ struct GlRasteriser::Impl {
   std::vector<std::unique_ptr<ProgramSlot>> programs;
   ProgramSlot* current = nullptr;
   GLuint vertexArray = 0;
-  GLuint vertexBuffer = 0;
-  GLuint indexBuffer = 0;
+  std::unique_ptr<GlStreamBuffer> vertexBuffer;
+  std::unique_ptr<GlStreamBuffer> indexBuffer;
   GLuint sampler = 0;
   GlStateCache cache;
 
   ~Impl() {
     if (sampler) glDeleteSamplers(1, &sampler);
-    if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
-    if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
     if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
     for (const auto& slot : programs) glDeleteProgram(slot->program.id);
   }
 
   void DescribeVertices() {
     glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->Name());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->Name());
     const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
       glEnableVertexAttribArray(index);
       glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ProcessedVertex),
@@ -144,8 +147,9 @@ std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
   // The plain program proves that the shaders build here at all.
   if (!impl->UseProgram(ShaderKey{})) return nullptr;
   glGenVertexArrays(1, &impl->vertexArray);
-  glGenBuffers(1, &impl->vertexBuffer);
-  glGenBuffers(1, &impl->indexBuffer);
+  glBindVertexArray(impl->vertexArray);
+  impl->vertexBuffer = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, kVertexBufferBytes);
+  impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes);
   glGenSamplers(1, &impl->sampler);
   impl->DescribeVertices();
   glBindSampler(0, impl->sampler);
@@ -176,14 +180,15 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
                    state.renderStates[D3DRS_FOGCOLOR]);
   if (textured) Impl::BindTexture(*stage0);
 
-  // Fresh storage every draw, so the driver need not wait for the previous draw to finish.
-  glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
-  const auto vertexBytes = static_cast<GLsizeiptr>(triangles.vertexCount * sizeof(ProcessedVertex));
-  glBufferData(GL_ARRAY_BUFFER, vertexBytes, triangles.vertices, GL_STREAM_DRAW);
-  const auto indexBytes = static_cast<GLsizeiptr>(triangles.indexCount * sizeof(std::uint16_t));
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, triangles.indices, GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles.indexCount), GL_UNSIGNED_SHORT,
-                 nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer->Name());
+  const std::size_t vertexOffset =
+      gl.vertexBuffer->Append(triangles.vertices, triangles.vertexCount * sizeof(ProcessedVertex),
+                              sizeof(ProcessedVertex));
+  const std::size_t indexOffset = gl.indexBuffer->Append(
+      triangles.indices, triangles.indexCount * sizeof(std::uint16_t), sizeof(std::uint16_t));
+  glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(triangles.indexCount),
+                           GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(indexOffset),
+                           static_cast<GLint>(vertexOffset / sizeof(ProcessedVertex)));
 }
 
 void GlRasteriser::DeleteTexture(Texture& texture) {
