@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds it and plays the show. Options go to the program
-# (./run.sh --windowed, ./run.sh --help).
+# Installs what the project needs, builds it and plays the show; without a display, captures it
+# to morvane.mp4. Options go to the program (./run.sh --windowed, ./run.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,14 +9,14 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}" ]]; then
-  cat >&2 <<'MSG'
-No display was found, so the show has nowhere to play. Off-screen alternatives:
-  build/morvane --frames frames/         write every frame of the show as a PNG file
-  build/morvane --frames frames/ --from 30 --to 35
-                                         only the frames from 30 s to 35 s
-  SDL_VIDEODRIVER=offscreen build/morvane --silent
-                                         play it invisibly, without sound (a dry run)
+  # Nowhere to show it: make the show a video file instead, with its music.
+  echo "No display was found, so the show is captured to a video file instead (a few minutes)."
+  build/morvane --capture morvane.mp4 "$@"
+  cat <<MSG
+The show is in $(pwd)/morvane.mp4 (H.264 with its music). Play it with any video player,
+for example: mpv morvane.mp4, ffplay morvane.mp4 or vlc morvane.mp4.
+Other ways without a display: build/morvane --frames DIR (one PNG per frame), build/morvane --help.
 MSG
-  exit 1
+  exit 0
 fi
 exec build/morvane "$@"

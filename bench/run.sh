@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds Release and measures the show: the micro-benchmarks, the start-up time, the whole show
+# played live off-screen (--stats) and captured to video, as one report on standard output.
+# Takes about eight minutes; run it on a quiet machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON >/dev/null
+cmake --build build -j"$(nproc)" >/dev/null
+
+export SDL_VIDEODRIVER=offscreen
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+show_seconds=171.5
+
+echo "== Micro-benchmarks (CPU time per call; items are vertices, or nodes for the puzzle)"
+build/bench/morvane_bench --benchmark_format=csv \
+    --benchmark_filter='VertexPipeline|VertexNormals|MeshObjectRenderCpuSide|RippleStretch|TestBlobPoint|ChooseMove|EmptyFrame' \
+    2>/dev/null |
+  awk -F, '/^"BM_/ {
+      gsub(/"/, "", $1); sub(/^BM_/, "", $1)
+      rate = ($7 == "") ? "" : sprintf("%.1f M/s", $7 / 1e6)
+      printf "  %-42s %10.1f %-3s %12s\n", $1, $4, $5, rate
+    }'
+
+echo
+echo "== Start-up to the first frame (median of 5 runs, from main)"
+for run in 1 2 3 4 5; do
+  build/morvane --frames "$scratch/start" --to 0 --stats 2>/dev/null |
+    awk '/start-up to the first frame/ { print $(NF - 1) }'
+done | sort -n | awk '{ v[NR] = $1 } END { printf "  %d ms\n", v[int((NR + 1) / 2)] }'
+
+echo
+echo "== The whole show, live off-screen (--silent --windowed --stats)"
+build/morvane --silent --windowed --stats 2>/dev/null | sed 's/^/  /'
+
+echo
+echo "== Capture of the whole show to video (60 fps, 640 x 480, with music)"
+start=$(date +%s.%N)
+build/morvane --capture "$scratch/show.mp4" --stats 2>/dev/null > "$scratch/capture.txt"
+end=$(date +%s.%N)
+awk -v s="$start" -v e="$end" -v show="$show_seconds" 'BEGIN {
+    printf "  %.1f s of wall time = %.2f x real time\n", e - s, (e - s) / show }'
+sed 's/^/  /' "$scratch/capture.txt"
