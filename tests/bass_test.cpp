@@ -126,18 +126,18 @@ TEST_F(BassTest, PositionFollowsTheClockFromPlay) {
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_OK);
 }
 
-TEST_F(BassTest, PositionClampsAtTheEndAndNeverGoesBack) {
+TEST_F(BassTest, PositionNeverGoesBackAndRunsOnInSilencePastTheEnd) {
   const HSTREAM stream = StartedStream(2.0);
-  const DWORD end = 2 * 44100 * 4;
   ASSERT_TRUE(BASS_StreamPlay(stream, TRUE, 0));
   compat::SetManualClock(kStart + 1.0);
   EXPECT_EQ(BASS_ChannelGetPosition(stream), 176400u);
   compat::SetManualClock(kStart + 0.5);
   EXPECT_EQ(BASS_ChannelGetPosition(stream), 176400u) << "the clock went back, the sound does not";
+  // A 2 s stream: the show's time must not stop with its music.
   compat::SetManualClock(kStart + 10.0);
-  EXPECT_EQ(BASS_ChannelGetPosition(stream), end);
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), 10u * 176400u);
   compat::SetManualClock(kStart + 20.0);
-  EXPECT_EQ(BASS_ChannelGetPosition(stream), end);
+  EXPECT_EQ(BASS_ChannelGetPosition(stream), 20u * 176400u);
 }
 
 TEST_F(BassTest, SetPositionMovesThePlayingStream) {
@@ -393,9 +393,10 @@ TEST_F(BassDeviceTest, MissingAudioDriverIsADriverError) {
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DRIVER);
 }
 
-// Plays through the device until the end: the heard position only moves forward and stops at
-// the stream's end. Mono 22050 Hz goes through conversion, stereo 44100 Hz does not.
-TEST_F(BassDeviceTest, DevicePositionRunsToTheEnd) {
+// Plays through the device until the end: the heard position only moves forward, reaches the
+// stream's end exactly, then runs on in silence. Mono 22050 Hz goes through conversion, stereo
+// 44100 Hz does not.
+TEST_F(BassDeviceTest, DevicePositionRunsToTheEndThenOn) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr)) << BASS_ErrorGetCode();
   ASSERT_TRUE(BASS_Start());
@@ -421,6 +422,10 @@ TEST_F(BassDeviceTest, DevicePositionRunsToTheEnd) {
       last = position;
     }
     EXPECT_EQ(last, end);
+    const double later = compat::ClockSeconds() + 0.05;
+    while (compat::ClockSeconds() < later) {
+    }
+    EXPECT_GT(BASS_ChannelGetPosition(stream), end);
     EXPECT_TRUE(BASS_StreamFree(stream));
   }
 }

@@ -9,6 +9,7 @@
 #include "compat/bass/bass_testing.h"
 #include "driver/demo.h"
 #include "support/show_fixture.h"
+#include "support/test_mp3.h"
 
 namespace {
 
@@ -43,6 +44,28 @@ TEST_F(DriverTest, EveryFrameGoesToTheSceneOfItsMusicTime) {
   }
   EXPECT_EQ(renders[137].scene, SceneSlot::Stekelz);  // 13.7 s
   EXPECT_EQ(renders.back().scene, SceneSlot::Marble);
+  EXPECT_EQ(errors, "");
+}
+
+// Music that ends early (a damaged or replaced file) leaves the rest of the show in silence:
+// neither a picture frozen on the last position nor a show cut short.
+TEST_F(DriverTest, AShortSoundtrackStillPlaysTheWholeShow) {
+  const std::string root = test_support::TempPath("short_music");
+  std::filesystem::create_directories(root + "/Data");
+  ASSERT_TRUE(test_support::WriteBytes(root + "/Data/Demo.mp3",
+                                       test_support::EncodeTestMp3(5.0, 8000, 1)));
+  compat::SetBaseDirectory(root);
+  compat::UseVirtualClock(10);
+  Script().onRender = [](RenderDevice* device, int render) {
+    // A frozen show would never end by itself.
+    if (render == 2000) PostMessageA(device->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+    return MakeSceneResult(nullptr, nullptr);
+  };
+  EXPECT_EQ(Run(), 0);
+  std::filesystem::remove_all(root);
+  const auto& renders = Script().renders;
+  ASSERT_EQ(renders.size(), 1716u);
+  EXPECT_NEAR(renders.back().seconds, 171.5, 1e-4);
   EXPECT_EQ(errors, "");
 }
 

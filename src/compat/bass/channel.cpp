@@ -18,16 +18,23 @@ DWORD ChannelFlags(const Channel& channel) {
 }
 
 std::int64_t ChannelFrame(Channel& channel, double now) {
-  const std::int64_t unwrapped = channel.feed
-                                     ? channel.feed->HeardFrame(now)
-                                     : FollowedFrame(channel.follower, channel.source->Rate(), now);
+  const int rate = channel.source->Rate();
   const std::int64_t length = channel.source->LengthFrames();
-  if (channel.looping && length > 0) return unwrapped % length;
-  return std::min(unwrapped, length);
+  // Without a device the clock runs on by itself.
+  if (!channel.feed) {
+    const std::int64_t unwrapped = FollowedFrame(channel.follower, rate, now);
+    return channel.looping && length > 0 ? unwrapped % length : unwrapped;
+  }
+  const std::int64_t heard = channel.feed->HeardFrame(now);
+  if (channel.looping && length > 0) return heard % length;
+  if (heard < length) return heard;
+  if (!channel.endHeardAt) channel.endHeardAt = now;
+  return length + static_cast<std::int64_t>(std::max(0.0, now - *channel.endHeardAt) * rate);
 }
 
 bool MoveChannelTo(Channel& channel, std::int64_t frame, double now, bool outputRunning) {
   if (!channel.source->Seek(frame)) return false;
+  channel.endHeardAt.reset();
   if (channel.feed) channel.feed->Restart(frame);
   AnchorFollower(channel.follower, frame, now, channel.playing && outputRunning);
   return true;
@@ -38,7 +45,8 @@ bool PlayChannel(Channel& channel, bool flush, bool loop, double now, bool outpu
     channel.looping = loop;
     return true;
   }
-  const std::int64_t from = flush ? 0 : ChannelFrame(channel, now);
+  const std::int64_t from =
+      flush ? 0 : std::min(ChannelFrame(channel, now), channel.source->LengthFrames());
   channel.playing = true;
   if (!MoveChannelTo(channel, from, now, outputRunning)) {
     channel.playing = false;

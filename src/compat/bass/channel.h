@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "compat/bass/device_feed.h"
 #include "compat/bass/mp3_source.h"
@@ -18,6 +19,8 @@ struct Channel {
   DWORD creationFlags = 0;
   bool looping = false;
   bool playing = false;
+  // With a device: when the end of a stream that does not loop was first heard.
+  std::optional<double> endHeardAt;
 };
 
 // Bytes of one sample frame: 16-bit samples, one per channel.
@@ -26,7 +29,9 @@ DWORD FrameBytes(const Channel& channel);
 // The creation flags, corrected to what the stream really is (16-bit, mono or not, looping).
 DWORD ChannelFlags(const Channel& channel);
 
-// The frame being heard, within the stream: a looping stream wraps, any other stops at its end.
+// The frame being heard: a looping stream wraps. Any other goes on counting past its end on the
+// clock, as if silence followed: the show reads its time from this position, and a soundtrack
+// shorter than the show must neither freeze the picture nor cut it short.
 std::int64_t ChannelFrame(Channel& channel, double now);
 
 // Puts the channel at frame (a seek, or the start of play) and counts from there. Returns false
