@@ -132,7 +132,7 @@ std::vector<std::string> EncoderArguments(const VideoCaptureSettings& settings, 
       "-map", "0:v:0", "-map", "1:a:0",
       // H.264 at constant, visually lossless quality, with its colours labelled so that players
       // of every size decode them alike.
-      "-c:v", "libx264", "-preset", "veryfast", "-crf", "16",
+      "-c:v", "libx264", "-preset", "superfast", "-crf", "16",
       "-vf", "scale=out_color_matrix=bt709:flags=neighbor,format=yuv420p",
       "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
       "-c:a", "copy",

@@ -28,7 +28,7 @@ struct OpenFrame {
 
 struct StatsState {
   Clock::time_point programStart = Clock::now();
-  std::optional<Clock::time_point> firstFrameShown;
+  std::optional<Clock::time_point> firstFrameDrawn;  // the end of the first scene render
   std::array<long, kSceneCount> frames{};
   std::array<std::vector<FrameSample>, kSceneCount> samples;
   std::optional<OpenFrame> open;
@@ -50,7 +50,6 @@ void BeginFrame(int slot, Clock::time_point now) {
   if (stats.open) {
     const OpenFrame& last = *stats.open;
     stats.samples[last.slot].push_back({SecondsBetween(last.start, now), last.ownSeconds});
-    if (!stats.firstFrameShown) stats.firstFrameShown = now;
   }
   stats.open = OpenFrame{slot, now, 0.0};
   ++stats.frames[slot];
@@ -70,8 +69,11 @@ class TimedScene : public Scene {
     BeginFrame(slot_, start);
     const double rasteriserBefore = compat::RasteriserSeconds();
     const SceneResult result = scene_->Render(timer, seconds);
-    const double inRender = SecondsBetween(start, Clock::now());
-    Stats().open->ownSeconds = inRender - (compat::RasteriserSeconds() - rasteriserBefore);
+    const Clock::time_point end = Clock::now();
+    StatsState& stats = Stats();
+    stats.open->ownSeconds =
+        SecondsBetween(start, end) - (compat::RasteriserSeconds() - rasteriserBefore);
+    if (!stats.firstFrameDrawn) stats.firstFrameDrawn = end;
     return result;
   }
 
@@ -130,9 +132,9 @@ void PrintFrameStats(std::FILE* out) {
   }
   rows.push_back(Summarise("whole show", allFrames, all));
   PrintStatsTable(out, rows);
-  if (stats.firstFrameShown) {
+  if (stats.firstFrameDrawn) {
     std::fprintf(out, "start-up to the first frame: %.0f ms\n",
-                 SecondsBetween(stats.programStart, *stats.firstFrameShown) * 1000.0);
+                 SecondsBetween(stats.programStart, *stats.firstFrameDrawn) * 1000.0);
   }
   std::fprintf(out, "peak resident memory: %ld MB\n", PeakResidentMegabytes());
 }

@@ -12,6 +12,6 @@ void MarkProgramStart();
 // The same scenes, each wrapped so that its frames are timed.
 SceneFactories TimedScenes(const SceneFactories& scenes);
 
-// The table of every scene that drew a frame, the whole show, the start-up time to the first
-// frame and the peak resident memory.
+// The table of every scene that drew a frame, the whole show, the start-up time (from
+// MarkProgramStart to the end of the first frame's drawing) and the peak resident memory.
 void PrintFrameStats(std::FILE* out);

@@ -40,9 +40,9 @@ struct ProgramSlot {
   int shiftedFor[2] = {0, 0};  // the viewport size the pixel shift was set for
 };
 
-// Room for the largest draws of the show (thousands of particles) many times over.
-constexpr std::size_t kVertexBufferBytes = std::size_t{8} << 20;
-constexpr std::size_t kIndexBufferBytes = std::size_t{2} << 20;
+// Room for a frame or two of most scenes; a larger draw gets storage of its own size.
+constexpr std::size_t kVertexBufferBytes = std::size_t{2} << 20;
+constexpr std::size_t kIndexBufferBytes = std::size_t{512} << 10;
 
 float Channel(D3DCOLOR color, int shift) { return ((color >> shift) & 0xFF) / 255.0f; }
 
