@@ -205,6 +205,21 @@ TEST_F(DrawTest, EveryDepthClearHidesWhatCameBefore) {
   }
 }
 
+TEST_F(DrawTest, TensOfThousandsOfDrawsKeepTheirOwnVertices) {
+  // More vertex data than the rasteriser's stream buffer holds in all its regions together, so
+  // that every region is written again: each draw is one pixel of its own colour.
+  constexpr int kDraws = 40000;
+  const auto colour = [](int draw) { return static_cast<D3DCOLOR>(0xFF000000u | (draw * 2654435761u >> 8)); };
+  for (int draw = 0; draw < kDraws; ++draw) {
+    const auto x = static_cast<float>(draw % 640);
+    const auto y = static_cast<float>(draw / 640);
+    Rectangle(x - 0.25f, y - 0.25f, x + 0.25f, y + 0.25f, 0.5f, colour(draw));
+  }
+  for (int draw = 0; draw < kDraws; draw += 7) {
+    ASSERT_EQ(Pixel(draw % 640, draw / 640), colour(draw) & 0xFFFFFFu) << "draw " << draw;
+  }
+}
+
 TEST_F(DrawTest, FlatShadingTakesTheFirstVertexColour) {
   d3d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
   Draw({At(10, 10, 0.5f, kGreen), At(200, 10, 0.5f, kRed), At(10, 200, 0.5f, kBlue)}, {0, 1, 2});
