@@ -40,9 +40,9 @@ struct ProgramSlot {
   int shiftedFor[2] = {0, 0};  // the viewport size the pixel shift was set for
 };
 
-// Each of the stream buffers' regions holds about a frame of most scenes.
-constexpr std::size_t kVertexRegionBytes = std::size_t{2} << 20;
-constexpr std::size_t kIndexRegionBytes = std::size_t{512} << 10;
+// Room for a frame or two of most scenes; a larger draw gets storage of its own size.
+constexpr std::size_t kVertexBufferBytes = std::size_t{2} << 20;
+constexpr std::size_t kIndexBufferBytes = std::size_t{512} << 10;
 
 float Channel(D3DCOLOR color, int shift) { return ((color >> shift) & 0xFF) / 255.0f; }
 
@@ -148,8 +148,8 @@ std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
   if (!impl->UseProgram(ShaderKey{})) return nullptr;
   glGenVertexArrays(1, &impl->vertexArray);
   glBindVertexArray(impl->vertexArray);
-  impl->vertexBuffer = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, kVertexRegionBytes);
-  impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexRegionBytes);
+  impl->vertexBuffer = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, kVertexBufferBytes);
+  impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes);
   glGenSamplers(1, &impl->sampler);
   impl->DescribeVertices();
   glBindSampler(0, impl->sampler);

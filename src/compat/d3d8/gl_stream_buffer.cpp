@@ -2,70 +2,42 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace compat::d3d8 {
-namespace {
 
-void Forget(void*& fence) {
-  if (fence) glDeleteSync(static_cast<GLsync>(fence));
-  fence = nullptr;
-}
-
-}  // namespace
-
-GlStreamBuffer::GlStreamBuffer(unsigned target, std::size_t regionBytes) : target_(target) {
+GlStreamBuffer::GlStreamBuffer(unsigned target, std::size_t capacity)
+    : target_(target), capacity_(capacity) {
   glGenBuffers(1, &name_);
-  glBindBuffer(target_, name_);
-  Allocate(regionBytes);
 }
 
 GlStreamBuffer::~GlStreamBuffer() {
-  for (void*& fence : fences_) Forget(fence);
   if (name_) glDeleteBuffers(1, &name_);
 }
 
 std::size_t GlStreamBuffer::Append(const void* bytes, std::size_t size, std::size_t alignment) {
-  // Offsets are absolute, so that a vertex offset is a whole number of vertices in any region.
-  const auto alignUp = [alignment](std::size_t value) {
-    return (value + alignment - 1) / alignment * alignment;
-  };
-  if (size + alignment > regionBytes_) Allocate(size + alignment);  // larger than any before
-  std::size_t at = alignUp(RegionStart(region_) + used_);
-  if (at + size > RegionStart(region_) + regionBytes_) {
-    NextRegion();
-    at = alignUp(RegionStart(region_));
+  std::size_t offset = (used_ + alignment - 1) / alignment * alignment;
+  if (used_ == 0 || offset + size > capacity_) {
+    // New storage; the draws that read the old one keep it until they are done.
+    Renew(std::max(capacity_, size));
+    offset = 0;
   }
-  void* target = glMapBufferRange(target_, static_cast<GLintptr>(at),
+  void* target = glMapBufferRange(target_, static_cast<GLintptr>(offset),
                                   static_cast<GLsizeiptr>(size),
-                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
+                                      GL_MAP_INVALIDATE_RANGE_BIT);
   if (target) {
     std::memcpy(target, bytes, size);
     glUnmapBuffer(target_);
   }
-  used_ = at + size - RegionStart(region_);
-  return at;
+  used_ = offset + size;
+  return offset;
 }
 
-void GlStreamBuffer::Allocate(std::size_t regionBytes) {
-  for (void*& fence : fences_) Forget(fence);
-  regionBytes_ = regionBytes;
-  glBufferData(target_, static_cast<GLsizeiptr>(regionBytes_ * kRegions), nullptr, GL_STREAM_DRAW);
-  region_ = 0;
-  used_ = 0;
-}
-
-void GlStreamBuffer::NextRegion() {
-  Forget(fences_[region_]);
-  fences_[region_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  region_ = (region_ + 1) % kRegions;
-  used_ = 0;
-  void*& fence = fences_[region_];
-  if (fence) {
-    // Regions come round again frames later, when their draws are long done.
-    glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-    Forget(fence);
-  }
+void GlStreamBuffer::Renew(std::size_t capacity) {
+  capacity_ = capacity;
+  glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
 }
 
 }  // namespace compat::d3d8

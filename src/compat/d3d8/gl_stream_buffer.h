@@ -1,10 +1,8 @@
-// A buffer that each draw appends its vertices or indices to. It is cut into regions used in
-// turn; a fence at the end of each tells when the draws that read it are done, so the region can
-// be written again without the driver copying or allocating anything (fresh storage for each of
-// hundreds of small draws costs an allocation, a clear and page faults every time).
+// A buffer that each draw appends its vertices or indices to. Writing without synchronisation
+// into space no earlier draw uses, and taking new storage only when the buffer is full, spares
+// the driver a fresh allocation (and its page faults) for each of hundreds of small draws.
 #pragma once
 
-#include <array>
 #include <cstddef>
 
 namespace compat::d3d8 {
@@ -13,7 +11,7 @@ class GlStreamBuffer {
  public:
   // target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; the buffer must be bound there (the
   // element buffer through the vertex array) whenever Append is called.
-  GlStreamBuffer(unsigned target, std::size_t regionBytes);
+  GlStreamBuffer(unsigned target, std::size_t capacity);
   ~GlStreamBuffer();
   GlStreamBuffer(const GlStreamBuffer&) = delete;
   GlStreamBuffer& operator=(const GlStreamBuffer&) = delete;
@@ -24,18 +22,12 @@ class GlStreamBuffer {
   std::size_t Append(const void* bytes, std::size_t size, std::size_t alignment);
 
  private:
-  static constexpr int kRegions = 4;
-
-  std::size_t RegionStart(int region) const { return static_cast<std::size_t>(region) * regionBytes_; }
-  void Allocate(std::size_t regionBytes);
-  void NextRegion();
+  void Renew(std::size_t capacity);
 
   unsigned target_;
   unsigned name_ = 0;
-  std::size_t regionBytes_ = 0;
-  int region_ = 0;
-  std::size_t used_ = 0;  // within the current region
-  std::array<void*, kRegions> fences_{};  // GLsync of the draws that last read each region
+  std::size_t capacity_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace compat::d3d8
