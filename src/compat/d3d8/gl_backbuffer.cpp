@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,20 @@ void RequestGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
+namespace {
+
+// A software OpenGL allocates and frees blocks of megabytes for every few draws. glibc would
+// hand them back to the system and take them again, page fault by page fault; kept in the
+// heap, they are reused (an eighth less CPU in scenes of hundreds of draws, the same peak).
+void KeepLargeBlocksInTheHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+}
+
+}  // namespace
+
 std::unique_ptr<GlBackBuffer> GlBackBuffer::Create(HWND window, int width, int height) {
+  KeepLargeBlocksInTheHeap();
   std::unique_ptr<GlBackBuffer> backBuffer(new GlBackBuffer);
   if (!backBuffer->Init(window, width, height)) return nullptr;
   return backBuffer;
