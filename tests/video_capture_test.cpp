@@ -127,17 +127,18 @@ TEST_F(VideoCaptureTest, FailuresLeaveNoFileBehind) {
   struct Case {
     std::string what;
     std::string output;
-    std::string environment;
+    std::string before;
     std::string message;
   };
   const Case cases[] = {
       {"no ffmpeg", Video(), "PATH=/nonexistent", "cannot find the program 'ffmpeg'"},
+      {"Ctrl-C", Video(), "timeout --preserve-status -s INT 3", "interrupted"},
       {"no such folder", folder + "/missing/show.mp4", "", "cannot write " + folder + "/missing"},
       {"ffmpeg gives up", Video(), "PATH='" + folder + "/bin':\"$PATH\"",
        "ffmpeg ended with exit status 3"},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = Run("--capture '" + c.output + "' --to 5", c.environment);
+    const Outcome outcome = Run("--capture '" + c.output + "' --to 60", c.before);
     EXPECT_EQ(outcome.status, 1) << c.what;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.what << ": " << outcome.output;
     EXPECT_TRUE(LeftNothing()) << c.what;

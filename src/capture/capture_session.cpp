@@ -1,5 +1,6 @@
 #include "capture/capture_session.h"
 
+#include <csignal>
 #include <utility>
 
 #include "compat/d3d8/present_hook.h"
@@ -20,6 +21,17 @@ SessionState& State() {
   return state;
 }
 
+// Ctrl-C, a closed terminal or a polite kill end a capture between two frames, so that what it
+// leaves behind is cleaned up rather than cut off mid-write.
+volatile std::sig_atomic_t interrupted = 0;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnStopSignal(int) { interrupted = 1; }
+
+void CatchStopSignals(bool catching) {
+  for (const int signal : kStopSignals) std::signal(signal, catching ? OnStopSignal : SIG_DFL);
+}
+
 void Capture(std::int64_t index) {
   SessionState& state = State();
   int width = 0;
@@ -35,6 +47,11 @@ void Capture(std::int64_t index) {
 void OnPresent(const compat::PresentedFrame& frame) {
   SessionState& state = State();
   if (!state.error.empty()) return;
+  if (interrupted) {
+    state.error = "interrupted";
+    compat::RequestQuit();
+    return;
+  }
   if (frame.rasterised && state.window.Keeps(frame.index)) Capture(frame.index);
   compat::Config().rasterise = state.window.Keeps(frame.index + 1);
   if (state.window.IsPastEnd(frame.index + 1)) compat::RequestQuit();
@@ -44,11 +61,14 @@ void OnPresent(const compat::PresentedFrame& frame) {
 
 void StartCaptureSession(const FrameWindow& window, FrameSink sink) {
   State() = SessionState{window, std::move(sink), {}, 0, {}};
+  interrupted = 0;
+  CatchStopSignals(true);
   compat::Config().rasterise = window.Keeps(0);
   compat::SetPresentHook(OnPresent);
 }
 
 void StopCaptureSession() {
+  CatchStopSignals(false);
   compat::SetPresentHook(nullptr);
   State().sink = nullptr;
 }

@@ -1,6 +1,7 @@
 // The capture modes' common part: on the virtual clock, every presented frame inside a window
 // of time is read back and handed to a sink (PNG files, a video encoder). Frames before the
-// window are stepped without being drawn; after it the show is asked to stop.
+// window are stepped without being drawn; after it the show is asked to stop. So is it on
+// SIGINT, SIGTERM or SIGHUP, with the error "interrupted".
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,14 @@ bool SpawnWithInput(const std::string& program, const std::vector<std::string>& 
   posix_spawn_file_actions_adddup2(&actions, readEnd, STDIN_FILENO);
   posix_spawn_file_actions_addclose(&actions, readEnd);
   posix_spawn_file_actions_addclose(&actions, writeEnd);
-  const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  // A group of its own: Ctrl-C reaches only us, and we stop the encoder in order.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const int spawned =
+      posix_spawnp(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     error = spawned == ENOENT ? "cannot find the program '" + program +

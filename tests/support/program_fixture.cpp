@@ -31,9 +31,9 @@ void ProgramFixture::AddMusic() {
   ASSERT_TRUE(WriteBytes(folder + "/Data/Demo.mp3", EncodeTestMp3(2.0, 8000, 1)));
 }
 
-Outcome ProgramFixture::Run(const std::string& arguments, const std::string& environment) {
+Outcome ProgramFixture::Run(const std::string& arguments, const std::string& before) {
   const std::string log = folder + "/output.txt";
-  const std::string command = "cd / && SDL_VIDEODRIVER=offscreen " + environment + " '" + folder +
+  const std::string command = "cd / && SDL_VIDEODRIVER=offscreen " + before + " '" + folder +
                               "/morvane' " + arguments + " > '" + log + "' 2>&1";
   const int raw = std::system(command.c_str());
   std::ifstream file(log);

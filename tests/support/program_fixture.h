@@ -25,8 +25,8 @@ class ProgramFixture : public ::testing::Test {
   void AddMusic();
 
   // Runs the program from another working directory, to show that Data is found next to it.
-  // environment: "NAME=value ..." put before the command.
-  Outcome Run(const std::string& arguments, const std::string& environment = "");
+  // before: put before the command, such as NAME=value settings or a "timeout" command.
+  Outcome Run(const std::string& arguments, const std::string& before = "");
 
   std::string folder;
 };
