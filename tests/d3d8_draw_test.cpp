@@ -205,6 +205,19 @@ TEST_F(DrawTest, EveryDepthClearHidesWhatCameBefore) {
   }
 }
 
+TEST_F(DrawTest, NearAndFarPlanesClipAfterAnyNumberOfDepthClears) {
+  for (int clear = 0; clear < 5; ++clear) {
+    Rectangle(600, 400, 610, 410, 0.5f, kWhite);  // something drawn, so the next clear counts
+    device.ClearDepth(1.0f);
+  }
+  Rectangle(0, 0, 100, 100, -0.01f, kRed);    // in front of the near plane
+  Rectangle(200, 0, 300, 100, 1.01f, kRed);   // behind the far plane
+  Rectangle(400, 0, 500, 100, 0.001f, kGreen);
+  EXPECT_EQ(Pixel(50, 50), 0x000000u);
+  EXPECT_EQ(Pixel(250, 50), 0x000000u);
+  EXPECT_EQ(Pixel(450, 50), 0x00FF00u);
+}
+
 TEST_F(DrawTest, TensOfThousandsOfDrawsKeepTheirOwnVertices) {
   // More vertex data than the rasteriser's stream buffer holds in all its regions together, so
   // that every region is written again: each draw is one pixel of its own colour.

@@ -38,6 +38,7 @@ struct ProgramSlot {
   std::optional<D3DCOLOR> textureFactor;
   std::optional<D3DCOLOR> fogColor;
   int shiftedFor[2] = {0, 0};  // the viewport size the pixel shift was set for
+  std::optional<DepthSlice> depthSlice;
 };
 
 // Room for a frame or two of most scenes; a larger draw gets storage of its own size.
@@ -117,6 +118,17 @@ struct GlRasteriser::Impl {
     }
   }
 
+  // A uniform of the vertex stage: changing it per draw, as depth clears do, costs the
+  // software rasteriser far less than changing its depth range.
+  static void SetDepthSlice(ProgramSlot& slot, DepthSlice depth) {
+    if (slot.depthSlice && slot.depthSlice->base == depth.base &&
+        slot.depthSlice->width == depth.width) {
+      return;
+    }
+    glUniform2f(slot.program.depthSlice, depth.base, depth.width);
+    slot.depthSlice = depth;
+  }
+
   static void SetPixelShift(ProgramSlot& slot, int width, int height) {
     if (slot.shiftedFor[0] == width && slot.shiftedFor[1] == height) return;
     glUniform2f(slot.program.pixelShift, 1.0f / static_cast<float>(width),
@@ -152,6 +164,8 @@ std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
   impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes);
   glGenSamplers(1, &impl->sampler);
   impl->DescribeVertices();
+  glEnable(GL_CLIP_DISTANCE0);
+  glEnable(GL_CLIP_DISTANCE1);
   glBindSampler(0, impl->sampler);
   // Flat shading takes the first vertex of a triangle, as Direct3D does.
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -173,7 +187,8 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
   ProgramSlot* program = gl.UseProgram(TranslateStage(state, textured));
   if (!program) return;
   glBindVertexArray(gl.vertexArray);
-  gl.cache.Apply(TranslateState(state, backBufferHeight, depth), gl.sampler);
+  gl.cache.Apply(TranslateState(state, backBufferHeight), gl.sampler);
+  Impl::SetDepthSlice(*program, depth);
   Impl::SetPixelShift(*program, static_cast<int>(state.viewport.Width),
                       static_cast<int>(state.viewport.Height));
   Impl::SetColours(*program, state.renderStates[D3DRS_TEXTUREFACTOR],

@@ -17,6 +17,8 @@ layout(location = 4) in vec2 texCoord;
 
 // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further on.
 uniform vec2 pixelShift;
+// The slice of the depth range this draw goes to: base and width.
+uniform vec2 depthSlice;
 
 out vec4 smoothDiffuse;
 flat out vec4 flatDiffuse;
@@ -27,8 +29,12 @@ out vec2 stageCoord;
 
 void main() {
   vec4 p = clipPosition;
-  // Direct3D's depth runs from 0 to w, OpenGL's from -w to w.
-  gl_Position = vec4(p.xy + pixelShift * p.w, 2.0 * p.z - p.w, p.w);
+  // Direct3D's depth runs from 0 to w, OpenGL's from -w to w; the slice narrows it.
+  float z = depthSlice.x * p.w + depthSlice.y * p.z;
+  gl_Position = vec4(p.xy + pixelShift * p.w, 2.0 * z - p.w, p.w);
+  // The near and far planes clip at Direct3D's depths, whatever the slice.
+  gl_ClipDistance[0] = p.z;
+  gl_ClipDistance[1] = p.w - p.z;
   smoothDiffuse = diffuse;
   flatDiffuse = diffuse;
   smoothSpecular = specular;
@@ -142,6 +148,7 @@ ShaderProgram BuildShaderProgram(const ShaderKey& key) {
   if (fragmentShader) glDeleteShader(fragmentShader);
   if (!program) return {};
   return {program, glGetUniformLocation(program, "pixelShift"),
+          glGetUniformLocation(program, "depthSlice"),
           glGetUniformLocation(program, "textureFactor"),
           glGetUniformLocation(program, "fogColor"), glGetUniformLocation(program, "stage0")};
 }

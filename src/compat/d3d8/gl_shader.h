@@ -23,6 +23,7 @@ struct ShaderKey {
 struct ShaderProgram {
   unsigned id = 0;  // 0 when it does not compile (the message goes to standard error)
   int pixelShift = -1;
+  int depthSlice = -1;
   int textureFactor = -1;
   int fogColor = -1;
   int stage0 = -1;

@@ -56,7 +56,7 @@ void Switch(GLenum capability, bool on) {
 
 }  // namespace
 
-GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight, DepthSlice depth) {
+GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight) {
   const auto& rs = state.renderStates;
   const auto& stage = state.stageStates[0];
   const D3DVIEWPORT8& viewport = state.viewport;
@@ -78,8 +78,8 @@ GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight, D
   gl.viewport[1] = backBufferHeight - static_cast<int>(viewport.Y + viewport.Height);
   gl.viewport[2] = static_cast<int>(viewport.Width);
   gl.viewport[3] = static_cast<int>(viewport.Height);
-  gl.depthRange[0] = depth.base + depth.width * viewport.MinZ;
-  gl.depthRange[1] = depth.base + depth.width * viewport.MaxZ;
+  gl.depthRange[0] = viewport.MinZ;
+  gl.depthRange[1] = viewport.MaxZ;
   return gl;
 }
 

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "compat/d3d8/depth_slice.h"
 #include "compat/d3d8/device_state.h"
 
 namespace compat::d3d8 {
@@ -28,8 +27,7 @@ struct GlPipelineState {
   bool operator==(const GlPipelineState&) const = default;
 };
 
-// depth: the slice of the depth range that the viewport's depths go to.
-GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight, DepthSlice depth);
+GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight);
 
 class GlStateCache {
  public:
