@@ -14,15 +14,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 show_seconds=171.5
 
-echo "== Micro-benchmarks (CPU time per call; items are vertices, or nodes for the puzzle)"
-build/bench/morvane_bench --benchmark_format=csv \
+echo "== Micro-benchmarks (items are vertices, or nodes searched for the puzzle)"
+build/bench/morvane_bench --benchmark_color=false \
     --benchmark_filter='VertexPipeline|VertexNormals|MeshObjectRenderCpuSide|RippleStretch|TestBlobPoint|ChooseMove|EmptyFrame' \
-    2>/dev/null |
-  awk -F, '/^"BM_/ {
-      gsub(/"/, "", $1); sub(/^BM_/, "", $1)
-      rate = ($7 == "") ? "" : sprintf("%.1f M/s", $7 / 1e6)
-      printf "  %-42s %10.1f %-3s %12s\n", $1, $4, $5, rate
-    }'
+    2>/dev/null | grep -E '^(BM_|Benchmark|-)' | sed 's/^/  /'
 
 echo
 echo "== Start-up to the first frame (median of 5 runs, from main)"
