@@ -88,6 +88,7 @@ bool GlBackBuffer::Resize(int width, int height) {
 GlBackBuffer::~GlBackBuffer() {
   if (!context_) return;
   MakeCurrent();
+  if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
   DeleteBuffers();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
@@ -215,8 +216,21 @@ void GlBackBuffer::PresentToWindow() {
   glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + outWidth, bottom + outHeight,
                     GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(sdlWindow);
+  LimitFramesInFlight();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
+}
+
+// A software rasteriser queues several frames' worth of binned triangles, tens of megabytes
+// each in busy scenes. Waiting for the frame before this one keeps one frame drawing while the
+// next is prepared, which is all the overlap two cores can use.
+void GlBackBuffer::LimitFramesInFlight() {
+  if (previousFrame_) {
+    glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT,
+                     GL_TIMEOUT_IGNORED);
+    glDeleteSync(static_cast<GLsync>(previousFrame_));
+  }
+  previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlBackBuffer::ReadPixels(std::vector<std::uint8_t>& rgb) {

@@ -66,6 +66,7 @@ class GlBackBuffer {
   int width_ = 0;
   int height_ = 0;
   void ClearDepthBuffer(float z);
+  void LimitFramesInFlight();
 
   // Depth outside the written rectangle holds the value of the last real clear.
   bool depthKnown_ = false;
@@ -73,6 +74,7 @@ class GlBackBuffer {
   int written_[4] = {0, 0, 0, 0};  // left, bottom, right, top; empty when right <= left
   int depthSlice_ = 0;              // 0 after a real clear, nearer slices after later ones
   bool sliceWritten_ = false;       // depth written since the slice began
+  void* previousFrame_ = nullptr;   // GLsync after the last frame presented to the window
 };
 
 // The GL attributes that windows must be made with; set before the first window.
