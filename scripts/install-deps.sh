@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   ffmpeg lame
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

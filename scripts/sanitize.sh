@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-sanitize/, runs the unit tests, then plays two seconds of every scene off-screen.
+# Any report from our own code fails the script. Leaks inside the system's graphics stack
+# (Mesa, LLVM, SDL's video and the libraries under them) are suppressed by scripts/lsan.supp;
+# nothing of ours may be listed there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=build-sanitize
+
+sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMORVANE_BUILD_TESTS=ON -DMORVANE_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$sanitize" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build" -j2
+
+# SDL unloads the GL stack (libEGL, Mesa's driver, LLVM under it) when it quits. What those
+# libraries still held then has lost its roots, and LeakSanitizer reports it with frames it can
+# no longer name, so no suppression can match. A dlclose that keeps every library mapped until
+# exit leaves their memory reachable, and anything they do leak traceable to them.
+keep_loaded="$root/$build/keep_libraries_loaded.so"
+echo 'int dlclose(void* library) { (void)library; return 0; }' |
+  cc -x c -shared -fPIC -o "$keep_loaded" -
+export LD_PRELOAD="$keep_loaded"
+
+# Tests and the program inherit these; the suppressions path must be absolute because some
+# tests run the program from another directory. The preload comes before the sanitizer runtime,
+# which is harmless as it replaces nothing the runtime intercepts.
+export ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SDL_VIDEODRIVER=offscreen
+
+# The soak test is left out: it asserts that resident memory stays flat over five whole shows,
+# and AddressSanitizer's quarantine holds on to freed memory by design (leaks are LeakSanitizer's
+# to find, here in every test).
+echo "sanitize: unit tests"
+failed=0
+(cd "$build" && ctest --output-on-failure -j2 --timeout 600 -E '^SoakTest\.') || failed=1
+
+# One start inside each of the seven scenes (the timeline's windows): Schtar, Stekelz, Polez,
+# Zwart en Wit, Test, Velmo, Marble.
+starts=(1 15 62 76 103 130 144)
+frames=$(mktemp -d)
+trap 'rm -rf "$frames"' EXIT
+for start in "${starts[@]}"; do
+  log="$frames/morvane-$start.log"
+  echo "sanitize: morvane --frames --from $start --to $((start + 2)) --fps 10"
+  status=0
+  "$build/morvane" --frames "$frames/$start" --from "$start" --to "$((start + 2))" --fps 10 \
+    >"$log" 2>&1 || status=$?
+  if ((status != 0)) || grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$log"; then
+    failed=1
+    echo "sanitize: the run from $start s failed (status $status):" >&2
+    cat "$log" >&2
+  fi
+  pictures=$(find "$frames/$start" -name '*.png' | wc -l)
+  if ((pictures == 0)); then
+    failed=1
+    echo "sanitize: the run from $start s wrote no frame" >&2
+  fi
+done
+if ((failed)); then
+  echo "sanitize: FAILED" >&2
+  exit 1
+fi
+echo "sanitize: every test and every scene ran clean"
