@@ -34,6 +34,10 @@ bool ParseLayout(const std::uint8_t* bytes, std::size_t size, Layout& layout);
 
 // The pixels, into image.texels (already sized width * height); false when the data runs
 // out or refers outside the palette or the picture.
+// Whether the file is long enough for the rows of an uncompressed bitmap, which is known before
+// any picture is set up (a small damaged file must not cost a picture's worth of memory).
+bool HoldsUncompressedRows(std::size_t size, const Layout& layout);
+
 bool DecodeUncompressed(const std::uint8_t* bytes, std::size_t size, const Layout& layout,
                         Image& image);
 bool DecodeRle(const std::uint8_t* bytes, std::size_t size, const Layout& layout, Image& image);

@@ -50,12 +50,20 @@ bool DecodeIndexedRow(const std::uint8_t* row, const Layout& layout, std::uint32
   return true;
 }
 
+std::uint64_t Stride(const Layout& layout) {
+  return (std::uint64_t{layout.width} * layout.bitsPerPixel + 31) / 32 * 4;
+}
+
 }  // namespace
+
+bool HoldsUncompressedRows(std::size_t size, const Layout& layout) {
+  return Stride(layout) * layout.height <= size - layout.dataOffset;
+}
 
 bool DecodeUncompressed(const std::uint8_t* bytes, std::size_t size, const Layout& layout,
                         Image& image) {
-  const std::uint64_t stride = (std::uint64_t{layout.width} * layout.bitsPerPixel + 31) / 32 * 4;
-  if (stride * layout.height > size - layout.dataOffset) return false;
+  const std::uint64_t stride = Stride(layout);
+  if (!HoldsUncompressedRows(size, layout)) return false;
   const Channel channels[4] = {MakeChannel(layout.masks[0]), MakeChannel(layout.masks[1]),
                                MakeChannel(layout.masks[2]), MakeChannel(layout.masks[3])};
   for (std::uint32_t r = 0; r < layout.height; ++r) {
