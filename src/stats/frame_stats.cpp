@@ -67,13 +67,13 @@ class TimedScene : public Scene {
     if (!compat::Config().rasterise) return scene_->Render(timer, seconds);
     const Clock::time_point start = Clock::now();
     BeginFrame(slot_, start);
-    const double rasteriserBefore = compat::RasteriserSeconds();
+    const double cpuBefore = compat::ThreadCpuSeconds();
+    const double rasteriserBefore = compat::RasteriserCpuSeconds();
     const SceneResult result = scene_->Render(timer, seconds);
-    const Clock::time_point end = Clock::now();
+    const double cpu = compat::ThreadCpuSeconds() - cpuBefore;
     StatsState& stats = Stats();
-    stats.open->ownSeconds =
-        SecondsBetween(start, end) - (compat::RasteriserSeconds() - rasteriserBefore);
-    if (!stats.firstFrameDrawn) stats.firstFrameDrawn = end;
+    stats.open->ownSeconds = cpu - (compat::RasteriserCpuSeconds() - rasteriserBefore);
+    if (!stats.firstFrameDrawn) stats.firstFrameDrawn = Clock::now();
     return result;
   }
 
@@ -115,6 +115,7 @@ long PeakResidentMegabytes() {
 void MarkProgramStart() { Stats().programStart = Clock::now(); }
 
 SceneFactories TimedScenes(const SceneFactories& scenes) {
+  compat::EnableRasteriserTiming(true);
   Stats().originals = scenes;
   return TimedFactories(scenes, std::make_integer_sequence<int, kSceneCount>());
 }

@@ -7,7 +7,8 @@
 
 struct FrameSample {
   double frameSeconds;  // from the start of the frame to the start of the next
-  double ownSeconds;    // the program's own work in it: animation, vertex processing, search
+  double ownSeconds;    // CPU time of the program's own work in it: animation, vertex
+                        // processing, the puzzle search (not OpenGL's)
 };
 
 struct SceneFigures {

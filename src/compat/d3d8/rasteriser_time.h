@@ -1,26 +1,30 @@
-// How long the program has spent inside OpenGL (drawing, clearing, presenting, reading back),
-// so that frame statistics can tell the program's own work from the rasteriser's.
+// How much of the drawing thread's CPU time went into OpenGL (drawing, clearing, presenting,
+// reading back), so that frame statistics can tell the program's own work from the software
+// rasteriser's. Off unless asked for: reading a thread's CPU time is a system call.
 #pragma once
-
-#include <chrono>
 
 namespace compat {
 
-// Seconds spent inside OpenGL since the program started, from the calling thread.
-double RasteriserSeconds();
+void EnableRasteriserTiming(bool enabled);
+
+// CPU seconds of the calling thread so far.
+double ThreadCpuSeconds();
+
+// CPU seconds the drawing thread has spent inside OpenGL while timing was on.
+double RasteriserCpuSeconds();
 
 namespace d3d8 {
 
-// Adds the time from its making to its end to RasteriserSeconds.
+// Adds the thread's CPU time from its making to its end to RasteriserCpuSeconds.
 class RasteriserTimeScope {
  public:
-  RasteriserTimeScope() : start_(std::chrono::steady_clock::now()) {}
+  RasteriserTimeScope();
   ~RasteriserTimeScope();
   RasteriserTimeScope(const RasteriserTimeScope&) = delete;
   RasteriserTimeScope& operator=(const RasteriserTimeScope&) = delete;
 
  private:
-  std::chrono::steady_clock::time_point start_;
+  double start_ = -1.0;  // below 0: timing was off
 };
 
 }  // namespace d3d8
