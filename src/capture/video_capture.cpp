@@ -54,11 +54,12 @@ bool FindOnPath(const std::string& program) {
   }
 }
 
-// Proves early, before minutes of rendering, that the file can be made where it was asked for.
-bool CanWrite(const std::string& path, std::string& error) {
+// Proves early, before minutes of rendering, that the file can be made where it was asked for
+// (as path, the unfinished file beside it).
+bool CanWrite(const std::string& path, const std::string& asked, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + asked + ": " + std::strerror(errno);
     return false;
   }
   std::fclose(file);
@@ -148,7 +149,7 @@ bool StartVideoCapture(const VideoCaptureSettings& settings, std::string& error)
   auto video = std::make_unique<VideoState>();
   video->settings = settings;
   video->partialPath = settings.output + ".partial";
-  if (!CanWrite(video->partialPath, error)) return false;
+  if (!CanWrite(video->partialPath, settings.output, error)) return false;
   video->progress = std::make_unique<ProgressBar>(
       stderr, settings.window.CountWithin(settings.showEnd));
   Video() = std::move(video);
