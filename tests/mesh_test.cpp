@@ -188,7 +188,7 @@ TEST(MeshLoadTest, LoadReplacesAnEarlierShape) {
 }
 
 Bytes Truncated(Bytes bytes, std::size_t drop) {
-  bytes.resize(bytes.size() - drop);
+  bytes.resize(drop < bytes.size() ? bytes.size() - drop : 0);
   return bytes;
 }
 
