@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -188,7 +189,7 @@ TEST(MeshLoadTest, LoadReplacesAnEarlierShape) {
 }
 
 Bytes Truncated(Bytes bytes, std::size_t drop) {
-  bytes.resize(drop < bytes.size() ? bytes.size() - drop : 0);
+  bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(std::min(drop, bytes.size())), bytes.end());
   return bytes;
 }
 
