@@ -90,6 +90,34 @@ TEST_F(DrawTest, PixelCentresLieOnWholeCoordinates) {
   EXPECT_EQ(Pixel(5, 11), 0x000000u);
 }
 
+// Edges through pixel centres: a pixel on a top or left edge is inside, on a bottom or right
+// edge outside, so rectangles that share an edge never both draw it and never leave a gap.
+TEST_F(DrawTest, EdgesThroughPixelCentresFollowTheTopLeftRule) {
+  const struct {
+    float left, top, right, bottom;
+    int firstColumn, lastColumn, firstRow, lastRow;
+  } cases[] = {
+      {0, 0, 5, 5, 0, 4, 0, 4},
+      {10, 20, 13, 21, 10, 12, 20, 20},
+      {600, 470, 640, 480, 600, 639, 470, 479},
+      {0, 0, 640, 480, 0, 639, 0, 479},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " - " << c.right << ","
+                                    << c.bottom);
+    frame.clear();
+    device.ClearTarget(0);
+    Rectangle(c.left, c.top, c.right, c.bottom, 0.5f, kWhite);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool inside =
+            x >= c.firstColumn && x <= c.lastColumn && y >= c.firstRow && y <= c.lastRow;
+        ASSERT_EQ(Pixel(x, y), inside ? 0xFFFFFFu : 0u) << "pixel " << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST_F(DrawTest, CullingFollowsTheWindingOnScreen) {
   const struct {
     DWORD cullMode;

@@ -7,6 +7,18 @@
 
 namespace compat {
 
+// Multisampling left to the device: some on a hardware rasteriser, none on a software one.
+inline constexpr int kAutomaticSamples = -1;
+
+// The real pixels behind the device's back buffer. The show always sees the size it asked
+// for; the picture may be drawn at more pixels, of the same shape, and multisampled.
+struct RenderSettings {
+  bool followWindow = false;  // the largest area of the picture's shape that the window holds
+  int width = 0;              // real size when not following the window; 0: the asked size
+  int height = 0;
+  int samples = 0;            // multisampling: 0 (none), 2, 4, 8 or kAutomaticSamples
+};
+
 struct RunConfig {
   bool windowed = false;        // a resizable window instead of the desktop-size one
   bool vsync = false;           // wait for the retrace when presenting
@@ -16,6 +28,7 @@ struct RunConfig {
   bool rasterise = true;        // false while capture steps frames it will not keep
   bool onScreenMessages = true; // message boxes also on screen, when a display exists
   bool offscreen = false;       // no window on the desktop: SDL's off-screen video driver
+  RenderSettings render;        // read when a device is made
 };
 
 RunConfig& Config();

@@ -1,4 +1,5 @@
 // The program's entry: reads the command line, sets up the run mode, plays the show.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "capture/frame_files.h"
 #include "capture/video_capture.h"
 #include "compat/clock.h"
+#include "compat/d3d8/gl_limits.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
 #include "driver/options.h"
@@ -15,12 +17,44 @@ namespace {
 
 const char* const kMusicFile = "Data\\Demo.mp3";
 
+// Live, the picture follows the window unless given a size; files get the original picture.
+compat::RenderSettings RenderSettingsOf(const Options& options) {
+  compat::RenderSettings render;
+  const bool fixed = options.resolution && !options.resolution->automatic;
+  render.followWindow = !fixed && !Captures(options);
+  if (fixed) {
+    render.width = options.resolution->width;
+    render.height = options.resolution->height;
+  }
+  const int defaultSamples = Captures(options) ? 0 : compat::kAutomaticSamples;
+  render.samples = options.msaa.value_or(defaultSamples);
+  return render;
+}
+
+// A size or multisampling that this OpenGL cannot draw is refused before anything opens.
+bool CheckRenderLimits(const compat::RenderSettings& render, std::string& error) {
+  const bool larger = render.width > kShowWidth || render.height > kShowHeight;
+  if (!larger && render.samples <= 0) return true;
+  const compat::d3d8::GlLimits limits = compat::d3d8::QueryGlLimits();
+  if (!limits.known) return true;  // the device will say what is missing
+  const std::string size = std::to_string(render.width) + "x" + std::to_string(render.height);
+  if (std::max(render.width, render.height) > limits.largestSize) {
+    error = "--resolution " + size + " is larger than " + limits.renderer + " can draw (at most " +
+            std::to_string(limits.largestSize) + " pixels wide or high)";
+  } else if (render.samples > limits.mostSamples) {
+    error = "--msaa " + std::to_string(render.samples) + " is more than " + limits.renderer +
+            " offers (at most " + std::to_string(limits.mostSamples) + " samples)";
+  }
+  return error.empty();
+}
+
 void ApplyRunMode(const Options& options) {
   compat::RunConfig& config = compat::Config();
   config.windowed = options.windowed;
   config.silent = options.silent;
   config.vsync = options.vsync;
   config.debugOutput = options.debug;
+  config.render = RenderSettingsOf(options);
   if (Captures(options)) {
     // No desktop window, no sound device, a clock that steps frame by frame.
     config.offscreen = true;
@@ -92,6 +126,7 @@ int main(int argc, char** argv) {
   }
 
   ApplyRunMode(options);
+  if (!CheckRenderLimits(compat::Config().render, error)) return Fail(error);
   if (!StartCapture(options, error)) return Fail(error);
 
   int status = options.stats ? RunDemo(TimedScenes(ShowScenes())) : WinMain(nullptr, nullptr, nullptr, 0);

@@ -2,7 +2,19 @@
 // meets the machine (a window, no sound, frames to files, ...).
 #pragma once
 
+#include <optional>
 #include <string>
+
+// The size the picture is drawn at: a fixed one, or whatever the window holds ("auto").
+struct Resolution {
+  bool automatic = false;
+  int width = 0;
+  int height = 0;
+};
+
+// The show's own size: the original picture, and the smallest one drawn.
+inline constexpr int kShowWidth = 640;
+inline constexpr int kShowHeight = 480;
 
 struct Options {
   bool windowed = false;
@@ -18,14 +30,16 @@ struct Options {
   double from = 0.0;
   double to = -1.0;  // below 0: to the end of the show
   int fps = 60;
+  std::optional<Resolution> resolution;  // not given: auto live, 640 x 480 for files
+  std::optional<int> msaa;               // not given: 4 live (none on a software rasteriser)
 };
 
-// False with a message when the command line cannot be understood.
 // True when frames go to files or a video: off-screen, on the frame-stepped clock.
 inline bool Captures(const Options& options) {
   return !options.framesDirectory.empty() || !options.captureFile.empty();
 }
 
+// False with a message when the command line cannot be understood.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
 const char* UsageText();

@@ -16,14 +16,15 @@
 namespace compat::d3d8 {
 namespace {
 
-// Tells the back buffer where a draw may write depth: the screen rectangle of its vertices, a
-// pixel wider on every side for the pixel-centre shift and rounding. A vertex at or behind the
-// eye gives no useful rectangle, so the whole buffer counts.
+// Tells the back buffer where a draw may write depth: the screen rectangle of its vertices, in
+// real pixels with rows from the top, two pixels wider on every side for the pixel-centre shift
+// and rounding. A vertex at or behind the eye gives no useful rectangle, so the whole buffer
+// counts.
 void MarkDepthFootprint(const std::vector<ProcessedVertex>& vertices, GlBackBuffer& backBuffer) {
   float left = 1.0f;
-  float bottom = 1.0f;
+  float top = 1.0f;
   float right = -1.0f;
-  float top = -1.0f;
+  float bottom = -1.0f;
   for (const ProcessedVertex& vertex : vertices) {
     const float w = vertex.clip[3];
     if (!(w > 1e-6f)) {
@@ -31,11 +32,11 @@ void MarkDepthFootprint(const std::vector<ProcessedVertex>& vertices, GlBackBuff
       return;
     }
     const float x = vertex.clip[0] / w;
-    const float y = vertex.clip[1] / w;
+    const float down = -vertex.clip[1] / w;  // clip y points up, rows count down
     left = std::min(left, x);
     right = std::max(right, x);
-    bottom = std::min(bottom, y);
-    top = std::max(top, y);
+    top = std::min(top, down);
+    bottom = std::max(bottom, down);
   }
   if (right < left) return;
   const auto toPixels = [](float ndc, int size) {
@@ -44,17 +45,21 @@ void MarkDepthFootprint(const std::vector<ProcessedVertex>& vertices, GlBackBuff
   const int width = backBuffer.Width();
   const int height = backBuffer.Height();
   backBuffer.MarkDepthWritten(static_cast<int>(std::floor(toPixels(left, width))) - 2,
-                              static_cast<int>(std::floor(toPixels(bottom, height))) - 2,
+                              static_cast<int>(std::floor(toPixels(top, height))) - 2,
                               static_cast<int>(std::ceil(toPixels(right, width))) + 2,
-                              static_cast<int>(std::ceil(toPixels(top, height))) + 2);
+                              static_cast<int>(std::ceil(toPixels(bottom, height))) + 2);
+}
+
+PixelSize SizeOf(const D3DPRESENT_PARAMETERS& parameters) {
+  return {static_cast<int>(parameters.BackBufferWidth),
+          static_cast<int>(parameters.BackBufferHeight)};
 }
 
 }  // namespace
 
 HRESULT Device::Create(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
                        IDirect3DDevice8** device) {
-  auto backBuffer = GlBackBuffer::Create(window, static_cast<int>(parameters.BackBufferWidth),
-                                         static_cast<int>(parameters.BackBufferHeight));
+  auto backBuffer = GlBackBuffer::Create(window, SizeOf(parameters), Config().render);
   if (!backBuffer) return D3DERR_NOTAVAILABLE;
   auto rasteriser = GlRasteriser::Create();
   if (!rasteriser) return D3DERR_NOTAVAILABLE;
@@ -115,8 +120,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (parameters->BackBufferWidth != parameters_.BackBufferWidth ||
       parameters->BackBufferHeight != parameters_.BackBufferHeight) {
     // A new size needs a new back buffer, but not a new context: the rasteriser stays.
-    if (!backBuffer_->Resize(static_cast<int>(parameters->BackBufferWidth),
-                             static_cast<int>(parameters->BackBufferHeight))) {
+    if (!backBuffer_->Resize(SizeOf(*parameters))) {
       return D3DERR_NOTAVAILABLE;
     }
   }
@@ -276,7 +280,7 @@ HRESULT Device::Rasterise(UINT minIndex, UINT vertexCount, UINT startIndex,
   backBuffer_->BindForDrawing();
   rasteriser_->Draw(state_, bound.textures[0],
                     {processed_.data(), processed_.size(), triangles_.data(), triangles_.size()},
-                    backBuffer_->Height(), backBuffer_->CurrentDepthSlice());
+                    backBuffer_->Scale(), backBuffer_->CurrentDepthSlice());
   return D3D_OK;
 }
 

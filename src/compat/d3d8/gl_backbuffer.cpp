@@ -5,7 +5,9 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "compat/d3d8/rasteriser_time.h"
 #include "compat/win32/window_internal.h"
@@ -32,57 +34,146 @@ void KeepLargeBlocksInTheHeap() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+// What a context must offer: OpenGL 3.3 (epoxy's numbering, major x 10 + minor).
+constexpr int kGlVersionNeeded = 33;
+// Multisampling on a hardware rasteriser when none is asked for.
+constexpr int kAutomaticSampleCount = 4;
+
+std::string VersionText(int version) {
+  return std::to_string(version / 10) + "." + std::to_string(version % 10);
+}
+
+// The device's failure shows as a message box; this line says what lies behind it.
+bool ReportNoContext(const std::string& reason) {
+  std::fprintf(stderr, "morvane: no OpenGL 3.3 core context: %s\n", reason.c_str());
+  return false;
+}
+
+void ExplainSoftwareSize(const char* renderer) {
+  const std::string text = std::string("Drawing at the show's own size: ") +
+                           (renderer ? renderer : "this OpenGL") +
+                           " rasterises in software, where every extra pixel costs frames. "
+                           "--resolution WxH (and --msaa N) ask for more.\n";
+  OutputDebugStringA(text.c_str());
+}
+
 }  // namespace
 
-std::unique_ptr<GlBackBuffer> GlBackBuffer::Create(HWND window, int width, int height) {
+std::unique_ptr<GlBackBuffer> GlBackBuffer::Create(HWND window, PixelSize deviceSize,
+                                                  const RenderSettings& settings) {
   KeepLargeBlocksInTheHeap();
   std::unique_ptr<GlBackBuffer> backBuffer(new GlBackBuffer);
-  if (!backBuffer->Init(window, width, height)) return nullptr;
+  if (!backBuffer->Init(window, deviceSize, settings)) return nullptr;
   return backBuffer;
 }
 
-bool GlBackBuffer::Init(HWND window, int width, int height) {
+bool GlBackBuffer::Init(HWND window, PixelSize deviceSize, const RenderSettings& settings) {
   SDL_Window* sdlWindow = win32::SdlWindowOf(window);
-  if (!sdlWindow || width <= 0 || height <= 0) return false;
+  if (!sdlWindow || deviceSize.width <= 0 || deviceSize.height <= 0) return false;
   window_ = window;
   context_ = SDL_GL_CreateContext(sdlWindow);
-  if (!context_) return false;
-  if (epoxy_gl_version() < 33) return false;
-  return MakeBuffers(width, height);
+  if (!context_) return ReportNoContext(SDL_GetError());
+  if (epoxy_gl_version() < kGlVersionNeeded) {
+    return ReportNoContext("this driver offers OpenGL " + VersionText(epoxy_gl_version()));
+  }
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  software_ = IsSoftwareRenderer(renderer ? renderer : "");
+  settings_ = settings;
+  deviceSize_ = deviceSize;
+  if (!ChooseSamples(settings.samples)) return false;
+  if (settings.followWindow && software_) ExplainSoftwareSize(renderer);
+  return MakeBuffers(SizeFor(deviceSize));
 }
 
-bool GlBackBuffer::MakeBuffers(int width, int height) {
-  width_ = width;
-  height_ = height;
+bool GlBackBuffer::ChooseSamples(int asked) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  if (asked == kAutomaticSamples) {
+    samples_ = software_ ? 0 : std::min(kAutomaticSampleCount, static_cast<int>(most));
+    return true;
+  }
+  samples_ = asked;
+  if (asked <= most) return true;
+  std::fprintf(stderr, "morvane: this OpenGL offers multisampling up to %d samples, not %d\n",
+               static_cast<int>(most), asked);
+  return false;
+}
+
+// The real size for the device's: what the settings ask for, or what the window holds.
+PixelSize GlBackBuffer::SizeFor(PixelSize deviceSize) const {
+  if (settings_.followWindow) {
+    return software_ ? deviceSize : LargestFit(deviceSize, DrawableSize());
+  }
+  if (settings_.width <= 0 || settings_.height <= 0) return deviceSize;
+  if (deviceSize == deviceSize_) return {settings_.width, settings_.height};
+  // A reset to another size keeps the scale the settings gave the first one.
+  const PixelScale scale = Scale();
+  return {static_cast<int>(std::lround(deviceSize.width * scale.x)),
+          static_cast<int>(std::lround(deviceSize.height * scale.y))};
+}
+
+PixelSize GlBackBuffer::DrawableSize() const {
+  PixelSize drawable;
+  SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
+  if (sdlWindow) SDL_GL_GetDrawableSize(sdlWindow, &drawable.width, &drawable.height);
+  return drawable;
+}
+
+bool GlBackBuffer::MakeBuffers(PixelSize real) {
+  real_ = real;
   depthKnown_ = false;
   depthSlice_ = 0;
-  glGenRenderbuffers(1, &colorBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, width, height);
-  glGenRenderbuffers(1, &depthBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-  glViewport(0, 0, width, height);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  Buffers& b = buffers_;
+  const auto storage = [&](unsigned& name, GLenum format) {
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, real.width, real.height);
+  };
+  storage(b.color, GL_RGB8);
+  storage(b.depth, GL_DEPTH_COMPONENT24);
+  glGenFramebuffers(1, &b.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (samples_ > 0) {
+    glGenRenderbuffers(1, &b.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, real.width, real.height);
+    glGenFramebuffers(1, &b.resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.resolveFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              b.resolveColor);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+  }
+  glViewport(0, 0, real.width, real.height);
+  if (!complete) {
+    std::fprintf(stderr, "morvane: OpenGL cannot make a %d x %d back buffer\n", real.width,
+                 real.height);
+  }
+  return complete;
 }
 
 void GlBackBuffer::DeleteBuffers() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
-  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
-  framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+  Buffers& b = buffers_;
+  for (unsigned* framebuffer : {&b.framebuffer, &b.resolveFramebuffer}) {
+    if (*framebuffer) glDeleteFramebuffers(1, framebuffer);
+  }
+  for (unsigned* renderbuffer : {&b.color, &b.depth, &b.resolveColor}) {
+    if (*renderbuffer) glDeleteRenderbuffers(1, renderbuffer);
+  }
+  b = Buffers{};
 }
 
-bool GlBackBuffer::Resize(int width, int height) {
-  if (width <= 0 || height <= 0) return false;
+bool GlBackBuffer::Resize(PixelSize deviceSize) {
+  if (deviceSize.width <= 0 || deviceSize.height <= 0) return false;
   MakeCurrent();
+  const PixelSize real = SizeFor(deviceSize);
+  deviceSize_ = deviceSize;
   DeleteBuffers();
-  return MakeBuffers(width, height);
+  return MakeBuffers(real);
 }
 
 GlBackBuffer::~GlBackBuffer() {
@@ -95,8 +186,8 @@ GlBackBuffer::~GlBackBuffer() {
 
 void GlBackBuffer::BindForDrawing() {
   MakeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, width_, height_);
+  glBindFramebuffer(GL_FRAMEBUFFER, buffers_.framebuffer);
+  glViewport(0, 0, real_.width, real_.height);
 }
 
 void GlBackBuffer::MakeCurrent() {
@@ -118,7 +209,7 @@ void GlBackBuffer::SetSwapInterval(bool waitForRetrace) {
 void GlBackBuffer::Clear(bool target, std::uint32_t color, bool depth, float z) {
   const RasteriserTimeScope timed;
   MakeCurrent();
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, buffers_.framebuffer);
   glDisable(GL_SCISSOR_TEST);
   if (target) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -149,7 +240,7 @@ void GlBackBuffer::ClearDepthBuffer(float z) {
   glClearDepth(slice.base + slice.width * z);
   if (onlyWritten) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(w[0], w[1], w[2] - w[0], w[3] - w[1]);
+    glScissor(w[0], w[1], w[2] - w[0], w[3] - w[1]);  // rows from the top are OpenGL's y
   }
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
@@ -164,25 +255,25 @@ DepthSlice GlBackBuffer::CurrentDepthSlice() const {
   return {1.0f - static_cast<float>(depthSlice_ + 1) * kWidth, kWidth};
 }
 
-void GlBackBuffer::MarkDepthWritten(int left, int bottom, int right, int top) {
+void GlBackBuffer::MarkDepthWritten(int left, int top, int right, int bottom) {
   left = std::max(left, 0);
-  bottom = std::max(bottom, 0);
-  right = std::min(right, width_);
-  top = std::min(top, height_);
-  if (right <= left || top <= bottom) return;
+  top = std::max(top, 0);
+  right = std::min(right, real_.width);
+  bottom = std::min(bottom, real_.height);
+  if (right <= left || bottom <= top) return;
   sliceWritten_ = true;
   int* w = written_;
   if (w[2] <= w[0] || w[3] <= w[1]) {
     w[0] = left;
-    w[1] = bottom;
+    w[1] = top;
     w[2] = right;
-    w[3] = top;
+    w[3] = bottom;
     return;
   }
   w[0] = std::min(w[0], left);
-  w[1] = std::min(w[1], bottom);
+  w[1] = std::min(w[1], top);
   w[2] = std::max(w[2], right);
-  w[3] = std::max(w[3], top);
+  w[3] = std::max(w[3], bottom);
 }
 
 void GlBackBuffer::PresentToWindow() {
@@ -190,35 +281,56 @@ void GlBackBuffer::PresentToWindow() {
   SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
   if (!sdlWindow) return;
   MakeCurrent();
-  int drawableWidth = 0;
-  int drawableHeight = 0;
-  SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
-  if (drawableWidth <= 0 || drawableHeight <= 0) return;
+  const PixelSize drawable = DrawableSize();
+  if (drawable.width <= 0 || drawable.height <= 0) return;
 
-  // Largest rectangle of the back buffer's aspect that fits, centred.
-  int outWidth = drawableWidth;
-  int outHeight = drawableWidth * height_ / width_;
-  if (outHeight > drawableHeight) {
-    outHeight = drawableHeight;
-    outWidth = drawableHeight * width_ / height_;
+  // Largest rectangle of the picture's shape that fits, centred.
+  int outWidth = drawable.width;
+  int outHeight = drawable.width * real_.height / real_.width;
+  if (outHeight > drawable.height) {
+    outHeight = drawable.height;
+    outWidth = drawable.height * real_.width / real_.height;
   }
-  const int left = (drawableWidth - outWidth) / 2;
-  const int bottom = (drawableHeight - outHeight) / 2;
+  const int left = (drawable.width - outWidth) / 2;
+  const int bottom = (drawable.height - outHeight) / 2;
 
+  const unsigned picture = Resolve();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawableWidth, drawableHeight);
+  glViewport(0, 0, drawable.width, drawable.height);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  const bool sameSize = outWidth == width_ && outHeight == height_;
-  glBlitFramebuffer(0, 0, width_, height_, left, bottom, left + outWidth, bottom + outHeight,
-                    GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+  const bool sameSize = outWidth == real_.width && outHeight == real_.height;
+  // The stored picture's top row is OpenGL's bottom one: the window gets it turned upright.
+  glBlitFramebuffer(0, 0, real_.width, real_.height, left, bottom + outHeight, left + outWidth,
+                    bottom, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(sdlWindow);
   LimitFramesInFlight();
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, width_, height_);
+  if (settings_.followWindow) FollowWindow();
+  BindForDrawing();
+}
+
+void GlBackBuffer::FollowWindow() {
+  const PixelSize wanted = SizeFor(deviceSize_);
+  if (wanted == real_) return;
+  DeleteBuffers();
+  if (!MakeBuffers(wanted)) {
+    // Too large for this OpenGL: the device's own size always fits.
+    DeleteBuffers();
+    MakeBuffers(deviceSize_);
+  }
+}
+
+unsigned GlBackBuffer::Resolve() {
+  if (samples_ == 0) return buffers_.framebuffer;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, buffers_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffers_.resolveFramebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, real_.width, real_.height, 0, 0, real_.width, real_.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return buffers_.resolveFramebuffer;
 }
 
 // A software rasteriser queues several frames' worth of binned triangles, tens of megabytes
@@ -236,20 +348,12 @@ void GlBackBuffer::LimitFramesInFlight() {
 void GlBackBuffer::ReadPixels(std::vector<std::uint8_t>& rgb) {
   const RasteriserTimeScope timed;
   MakeCurrent();
-  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
-  rgb.resize(rowBytes * static_cast<std::size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  rgb.resize(static_cast<std::size_t>(real_.width) * 3 * static_cast<std::size_t>(real_.height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolve());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  // OpenGL's first row is the bottom one.
-  std::vector<std::uint8_t> row(rowBytes);
-  for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-    std::uint8_t* a = rgb.data() + static_cast<std::size_t>(top) * rowBytes;
-    std::uint8_t* b = rgb.data() + static_cast<std::size_t>(bottom) * rowBytes;
-    std::memcpy(row.data(), a, rowBytes);
-    std::memcpy(a, b, rowBytes);
-    std::memcpy(b, row.data(), rowBytes);
-  }
+  // OpenGL's first row is the picture's top one (see the header).
+  glReadPixels(0, 0, real_.width, real_.height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, buffers_.framebuffer);
 }
 
 }  // namespace compat::d3d8

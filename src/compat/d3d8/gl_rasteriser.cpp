@@ -169,8 +169,9 @@ std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
   glBindSampler(0, impl->sampler);
   // Flat shading takes the first vertex of a triangle, as Direct3D does.
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
-  // Direct3D's front faces are clockwise on screen, and the picture reaches OpenGL unmirrored.
-  glFrontFace(GL_CW);
+  // Direct3D's front faces are clockwise on screen; the picture is stored upside down in
+  // OpenGL's terms (see GlBackBuffer), which makes them counter-clockwise there.
+  glFrontFace(GL_CCW);
   return std::unique_ptr<GlRasteriser>(new GlRasteriser(std::move(impl)));
 }
 
@@ -179,7 +180,7 @@ GlRasteriser::GlRasteriser(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 GlRasteriser::~GlRasteriser() = default;
 
 void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const TriangleList& triangles,
-                        int backBufferHeight, DepthSlice depth) {
+                        PixelScale scale, DepthSlice depth) {
   if (triangles.indexCount == 0) return;
   const RasteriserTimeScope timed;
   Impl& gl = *impl_;
@@ -187,10 +188,11 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
   ProgramSlot* program = gl.UseProgram(TranslateStage(state, textured));
   if (!program) return;
   glBindVertexArray(gl.vertexArray);
-  gl.cache.Apply(TranslateState(state, backBufferHeight), gl.sampler);
+  const GlPipelineState pipeline = TranslateState(state, scale);
+  gl.cache.Apply(pipeline, gl.sampler);
   Impl::SetDepthSlice(*program, depth);
-  Impl::SetPixelShift(*program, static_cast<int>(state.viewport.Width),
-                      static_cast<int>(state.viewport.Height));
+  // Pixel centres are those of the real target.
+  Impl::SetPixelShift(*program, pipeline.viewport[2], pipeline.viewport[3]);
   Impl::SetColours(*program, state.renderStates[D3DRS_TEXTUREFACTOR],
                    state.renderStates[D3DRS_FOGCOLOR]);
   if (textured) Impl::BindTexture(*stage0);

@@ -9,6 +9,7 @@
 
 #include "compat/d3d8/depth_slice.h"
 #include "compat/d3d8/device_state.h"
+#include "compat/d3d8/render_size.h"
 #include "compat/d3d8/vertex_pipeline.h"
 
 namespace compat::d3d8 {
@@ -30,9 +31,10 @@ class GlRasteriser {
   GlRasteriser(const GlRasteriser&) = delete;
   GlRasteriser& operator=(const GlRasteriser&) = delete;
 
-  // Into the bound back buffer of the given height, at the given slice of its depth range.
+  // Into the bound back buffer, whose real pixels are `scale` times the device's, at the given
+  // slice of its depth range.
   void Draw(const DeviceState& state, Texture* stage0, const TriangleList& triangles,
-            int backBufferHeight, DepthSlice depth);
+            PixelScale scale, DepthSlice depth);
   void DeleteTexture(Texture& texture);
 
   // Forget what is known of the OpenGL state (after someone else has changed it).

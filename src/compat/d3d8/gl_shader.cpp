@@ -17,6 +17,8 @@ layout(location = 4) in vec2 texCoord;
 
 // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further on.
 uniform vec2 pixelShift;
+// The picture is stored top row first, upside down in OpenGL's terms.
+const float kRowsFromTheTop = -1.0;
 // The slice of the depth range this draw goes to: base and width.
 uniform vec2 depthSlice;
 
@@ -31,7 +33,8 @@ void main() {
   vec4 p = clipPosition;
   // Direct3D's depth runs from 0 to w, OpenGL's from -w to w; the slice narrows it.
   float z = depthSlice.x * p.w + depthSlice.y * p.z;
-  gl_Position = vec4(p.xy + pixelShift * p.w, 2.0 * z - p.w, p.w);
+  vec2 shifted = p.xy + pixelShift * p.w;
+  gl_Position = vec4(shifted.x, kRowsFromTheTop * shifted.y, 2.0 * z - p.w, p.w);
   // The near and far planes clip at Direct3D's depths, whatever the slice.
   gl_ClipDistance[0] = p.z;
   gl_ClipDistance[1] = p.w - p.z;

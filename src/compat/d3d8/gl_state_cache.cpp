@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace compat::d3d8 {
@@ -56,7 +57,7 @@ void Switch(GLenum capability, bool on) {
 
 }  // namespace
 
-GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight) {
+GlPipelineState TranslateState(const DeviceState& state, PixelScale scale) {
   const auto& rs = state.renderStates;
   const auto& stage = state.stageStates[0];
   const D3DVIEWPORT8& viewport = state.viewport;
@@ -67,17 +68,21 @@ GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight) {
   gl.blend = rs[D3DRS_ALPHABLENDENABLE] != FALSE;
   gl.sourceFactor = BlendFactor(rs[D3DRS_SRCBLEND]);
   gl.destinationFactor = BlendFactor(rs[D3DRS_DESTBLEND]);
-  // Clockwise is the front on both sides (see the rasteriser's glFrontFace).
+  // Clockwise on screen is the front (see the rasteriser's glFrontFace).
   gl.cull = rs[D3DRS_CULLMODE] != D3DCULL_NONE;
   gl.culledFace = rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK;
   gl.minFilter = Filter(stage[D3DTSS_MINFILTER]);
   gl.magFilter = Filter(stage[D3DTSS_MAGFILTER]);
   gl.wrapS = Wrap(stage[D3DTSS_ADDRESSU]);
   gl.wrapT = Wrap(stage[D3DTSS_ADDRESSV]);
-  gl.viewport[0] = static_cast<int>(viewport.X);
-  gl.viewport[1] = backBufferHeight - static_cast<int>(viewport.Y + viewport.Height);
-  gl.viewport[2] = static_cast<int>(viewport.Width);
-  gl.viewport[3] = static_cast<int>(viewport.Height);
+  // Onto the real pixels; rows count from the top, as the picture is stored.
+  const auto real = [](DWORD at, float perPixel) {
+    return static_cast<int>(std::lround(static_cast<float>(at) * perPixel));
+  };
+  gl.viewport[0] = real(viewport.X, scale.x);
+  gl.viewport[1] = real(viewport.Y, scale.y);
+  gl.viewport[2] = real(viewport.X + viewport.Width, scale.x) - gl.viewport[0];
+  gl.viewport[3] = real(viewport.Y + viewport.Height, scale.y) - gl.viewport[1];
   gl.depthRange[0] = viewport.MinZ;
   gl.depthRange[1] = viewport.MaxZ;
   return gl;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "compat/d3d8/device_state.h"
+#include "compat/d3d8/render_size.h"
 
 namespace compat::d3d8 {
 
@@ -21,13 +22,14 @@ struct GlPipelineState {
   unsigned magFilter;
   unsigned wrapS;
   unsigned wrapT;
-  int viewport[4];  // x, y from the bottom, width, height
+  int viewport[4];  // x, y from the top, width, height, in real pixels
   float depthRange[2];
 
   bool operator==(const GlPipelineState&) const = default;
 };
 
-GlPipelineState TranslateState(const DeviceState& state, int backBufferHeight);
+// scale: real pixels of the back buffer per pixel of the device.
+GlPipelineState TranslateState(const DeviceState& state, PixelScale scale);
 
 class GlStateCache {
  public:

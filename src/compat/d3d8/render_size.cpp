@@ -1,0 +1,25 @@
+#include "compat/d3d8/render_size.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace compat::d3d8 {
+
+PixelSize LargestFit(PixelSize shape, PixelSize area) {
+  if (shape.width <= 0 || shape.height <= 0) return shape;
+  const int divisor = std::gcd(shape.width, shape.height);
+  const PixelSize step{shape.width / divisor, shape.height / divisor};
+  const int steps = std::min(std::max(area.width, 0) / step.width,
+                             std::max(area.height, 0) / step.height);
+  if (steps < divisor) return shape;
+  return {step.width * steps, step.height * steps};
+}
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+  for (const std::string_view software : {"llvmpipe", "softpipe", "swrast"}) {
+    if (renderer.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace compat::d3d8
