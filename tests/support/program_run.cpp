@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -22,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
-// The test's environment with the given entries put in.
+// The test's environment with the given entries put in, and those named bare taken out.
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& overrides) {
   std::vector<std::string> merged;
   for (char** entry = environ; entry && *entry; ++entry) {
@@ -31,7 +33,9 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& overr
     for (const std::string& o : overrides) replaced = replaced || NameOf(o) == name;
     if (!replaced) merged.emplace_back(*entry);
   }
-  merged.insert(merged.end(), overrides.begin(), overrides.end());
+  for (const std::string& o : overrides) {
+    if (o.find('=') != std::string::npos) merged.push_back(o);
+  }
   return merged;
 }
 
@@ -49,22 +53,8 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// Waits for the child until the deadline; a child still running then is killed.
-ProgramEnd Wait(pid_t child, Clock::time_point start, std::chrono::seconds deadline) {
+ProgramEnd EndOf(int status) {
   ProgramEnd end;
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) break;
-    if (done < 0 && errno != EINTR) return end;
-    if (Clock::now() - start > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      end.kind = ProgramEnd::Kind::TimedOut;
-      return end;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
   if (WIFEXITED(status)) {
     end.kind = ProgramEnd::Kind::Exited;
     end.code = WEXITSTATUS(status);
@@ -73,6 +63,32 @@ ProgramEnd Wait(pid_t child, Clock::time_point start, std::chrono::seconds deadl
     end.code = WTERMSIG(status);
   }
   return end;
+}
+
+// Waits for the child until the deadline; false when it is still running then.
+bool WaitUntil(pid_t child, Clock::time_point deadline, ProgramEnd& end) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      end = EndOf(status);
+      return true;
+    }
+    if (done < 0 && errno != EINTR) {
+      end = ProgramEnd{};
+      end.code = errno;
+      return true;  // not ours to wait for: nothing more to learn
+    }
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void KillAndReap(pid_t child) {
+  kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -84,9 +100,58 @@ ProgramCopy CopyProgram(const std::string& folder) {
   return {folder, executable};
 }
 
-ProgramEnd RunProgram(const std::string& executable, const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& environment, std::chrono::seconds deadline,
-                      const std::string& scratchFile) {
+RunningProgram::RunningProgram(pid_t child, std::string errorFile)
+    : child_(child), errorFile_(std::move(errorFile)) {}
+
+RunningProgram RunningProgram::NotStarted(int error) {
+  RunningProgram program;
+  program.startError_ = error;
+  return program;
+}
+
+RunningProgram::RunningProgram(RunningProgram&& other) noexcept { *this = std::move(other); }
+
+RunningProgram& RunningProgram::operator=(RunningProgram&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    child_ = std::exchange(other.child_, -1);
+    startError_ = other.startError_;
+    errorFile_ = std::move(other.errorFile_);
+    start_ = other.start_;
+  }
+  return *this;
+}
+
+RunningProgram::~RunningProgram() { Stop(); }
+
+ProgramEnd RunningProgram::Ended(ProgramEnd end) {
+  child_ = -1;
+  end.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+  end.errors = ReadText(errorFile_);
+  return end;
+}
+
+ProgramEnd RunningProgram::WaitForEnd(std::chrono::milliseconds deadline) {
+  if (!Running()) return {ProgramEnd::Kind::NotStarted, startError_, "", 0.0};
+  ProgramEnd end;
+  if (!WaitUntil(child_, Clock::now() + deadline, end)) {
+    KillAndReap(child_);
+    end = ProgramEnd{};
+    end.kind = ProgramEnd::Kind::TimedOut;
+  }
+  return Ended(end);
+}
+
+ProgramEnd RunningProgram::Stop(std::chrono::milliseconds grace) {
+  if (!Running()) return {ProgramEnd::Kind::NotStarted, startError_, "", 0.0};
+  kill(child_, SIGTERM);
+  return WaitForEnd(grace);
+}
+
+RunningProgram StartProgram(const std::string& executable,
+                            const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment,
+                            const std::string& scratchFile) {
   std::vector<std::string> argv = {executable};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = MergedEnvironment(environment);
@@ -101,17 +166,18 @@ ProgramEnd RunProgram(const std::string& executable, const std::vector<std::stri
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  const Clock::time_point start = Clock::now();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, executable.c_str(), &actions, nullptr,
-                                  argvPointers.data(), envpPointers.data());
+  const int spawned = posix_spawnp(&child, executable.c_str(), &actions, nullptr,
+                                   argvPointers.data(), envpPointers.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {ProgramEnd::Kind::NotStarted, spawned, "", 0.0};
+  if (spawned != 0) return RunningProgram::NotStarted(spawned);
+  return RunningProgram(child, errorFile);
+}
 
-  ProgramEnd end = Wait(child, start, deadline);
-  end.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  end.errors = ReadText(errorFile);
-  return end;
+ProgramEnd RunProgram(const std::string& executable, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment, std::chrono::seconds deadline,
+                      const std::string& scratchFile) {
+  return StartProgram(executable, arguments, environment, scratchFile).WaitForEnd(deadline);
 }
 
 std::string Describe(const ProgramEnd& end) {

@@ -2,6 +2,8 @@
 // signal, or a hang that was cut short. Safe to call from several threads at once.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -24,9 +26,44 @@ struct ProgramCopy {
 };
 ProgramCopy CopyProgram(const std::string& folder);
 
-// Runs executable with arguments. environment holds "NAME=value" entries added to (or replacing
-// those of) the test's own environment. Standard output goes to scratchFile; standard error is
-// kept in scratchFile + ".err" and returned.
+// A program started and left running. Whatever way the test leaves, the program goes with it:
+// asked to end, then killed.
+class RunningProgram {
+ public:
+  RunningProgram() = default;
+  RunningProgram(pid_t child, std::string errorFile);
+  static RunningProgram NotStarted(int error);
+  RunningProgram(RunningProgram&& other) noexcept;
+  RunningProgram& operator=(RunningProgram&& other) noexcept;
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  ~RunningProgram();
+
+  bool Running() const { return child_ > 0; }
+  // Waits until it ends, killing it at the deadline. One that never started tells why.
+  ProgramEnd WaitForEnd(std::chrono::milliseconds deadline);
+  // SIGTERM, so that it can clean up (an X server removes its lock), then SIGKILL after grace.
+  ProgramEnd Stop(std::chrono::milliseconds grace = std::chrono::seconds(2));
+
+ private:
+  ProgramEnd Ended(ProgramEnd end);
+
+  pid_t child_ = -1;
+  int startError_ = 0;
+  std::string errorFile_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Starts executable with arguments; one without a '/' is looked for on PATH. environment holds
+// "NAME=value" entries added to (or replacing those of) the test's own environment, and bare
+// "NAME" entries that take one out. Standard output goes to scratchFile; standard error to
+// scratchFile + ".err".
+RunningProgram StartProgram(const std::string& executable,
+                            const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment,
+                            const std::string& scratchFile);
+
+// StartProgram, then WaitForEnd; standard error is returned.
 ProgramEnd RunProgram(const std::string& executable, const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment, std::chrono::seconds deadline,
                       const std::string& scratchFile);
