@@ -9,10 +9,12 @@
 #include "compat/clock.h"
 #include "compat/run_config.h"
 #include "compat/win32/win32.h"
+#include "compat/win32/window_internal.h"
 
 namespace {
 
 bool DisplayAvailable() {
+  if (compat::win32::DisplayMissing()) return false;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
     return false;

@@ -2,8 +2,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "compat/run_config.h"
 #include "compat/win32/win32_testing.h"
@@ -44,6 +47,9 @@ bool Live(HWND window) {
   return window && std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
+// Direct3D's default adapter.
+constexpr int kDisplay = 0;
+
 Uint32 SdlWindowFlags(DWORD style, DWORD exStyle) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (Config().windowed) return flags | SDL_WINDOW_RESIZABLE;
@@ -52,12 +58,77 @@ Uint32 SdlWindowFlags(DWORD style, DWORD exStyle) {
   return flags;
 }
 
+// Where the SDL window goes. A full-screen popup covers the screen, as it does once Direct3D
+// switches the display to its size; made at the desktop's size from the start, it covers it
+// even on an X server without a window manager, which ignores requests for full screen.
+SDL_Rect Placement(DWORD style, const SDL_Rect& asked) {
+  if (Config().windowed) {
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            asked.w, asked.h};
+  }
+  SDL_Rect desktop{};
+  if (!(style & WS_POPUP) || SDL_GetDisplayBounds(kDisplay, &desktop) != 0) return asked;
+  return desktop;
+}
+
+// SDL's video drivers that draw nowhere.
+constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
+
+bool& NoDisplay() {
+  static bool none = false;
+  return none;
+}
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// SDL falls back to a driver that draws nowhere when no display answers; unless that was asked
+// for, the show would play to nobody for minutes.
+bool FellBackToNoDisplay() {
+  if (Config().offscreen || IsSet("SDL_VIDEODRIVER")) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::find(std::begin(kInvisibleDrivers), std::end(kInvisibleDrivers),
+                             driver) != std::end(kInvisibleDrivers);
+}
+
+std::string NoDisplayCause() {
+  if (IsSet("DISPLAY")) {
+    return std::string("cannot open display \"") + std::getenv("DISPLAY") + "\"";
+  }
+  if (IsSet("WAYLAND_DISPLAY")) {
+    return std::string("cannot connect to Wayland display \"") + std::getenv("WAYLAND_DISPLAY") +
+           "\"";
+  }
+  return "DISPLAY is not set";
+}
+
+// Once: Direct3D and the window both ask for video, and the user needs telling only once.
+void ReportNoDisplay() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::fprintf(stderr,
+               "morvane: no display to show the show on (%s). Without one: --capture FILE.mp4, "
+               "--frames DIR, or SDL_VIDEODRIVER=offscreen for an invisible run.\n",
+               NoDisplayCause().c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 bool AcquireVideo() {
   if (Config().offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  NoDisplay() = FellBackToNoDisplay();
+  if (!NoDisplay()) return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ReportNoDisplay();
+  return false;
 }
+
+bool DisplayMissing() { return NoDisplay(); }
 
 void ReleaseVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
@@ -124,11 +195,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (compat::win32::WindowCreationFails()) return nullptr;
   if (!compat::win32::AcquireVideo()) return nullptr;
 
-  const bool windowed = compat::Config().windowed;
-  const int left = windowed ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : x;
-  const int top = windowed ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : y;
-  SDL_Window* sdlWindow = SDL_CreateWindow(windowName ? windowName : "", left, top, width, height,
-                                           compat::win32::SdlWindowFlags(style, exStyle));
+  const SDL_Rect place = compat::win32::Placement(style, {x, y, width, height});
+  SDL_Window* sdlWindow =
+      SDL_CreateWindow(windowName ? windowName : "", place.x, place.y, place.w, place.h,
+                       compat::win32::SdlWindowFlags(style, exStyle));
   if (!sdlWindow) {
     compat::win32::ReleaseVideo();
     return nullptr;

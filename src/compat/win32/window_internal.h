@@ -23,8 +23,11 @@ struct HWND__ {
 namespace compat::win32 {
 
 // Video is started by whoever needs it first (Direct3D or a window) and stopped by the last.
+// It is refused, with the reason on standard error, when SDL found no display and fell back
+// unasked to a driver that draws nowhere.
 bool AcquireVideo();
 void ReleaseVideo();
+bool DisplayMissing();  // the last try to start video found no display
 
 SDL_Window* SdlWindowOf(HWND window);
 bool IsMinimised(HWND window);
