@@ -9,6 +9,7 @@ packages=(
   libjpeg62-turbo-dev libmpg123-dev libmp3lame-dev libpng-dev
   libfreetype-dev fonts-dejavu-core
   ffmpeg lame
+  xvfb openbox xdotool libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
 )
