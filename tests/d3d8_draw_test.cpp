@@ -28,13 +28,12 @@ class DrawTest : public DeviceFixture {
  protected:
   void SetUp() override {
     DeviceFixture::SetUp();
+    compat::Config().render = render;
     ASSERT_EQ(device.Create(640, 480), 0);
     d3d = device.GetD3DDevice();
     d3d->SetRenderState(D3DRS_LIGHTING, FALSE);
     compat::SetPresentHook([this](const compat::PresentedFrame&) {
-      int width = 0;
-      int height = 0;
-      compat::ReadPresentedFrame(frame, width, height);
+      compat::ReadPresentedFrame(frame, frameWidth, frameHeight);
     });
   }
 
@@ -65,16 +64,36 @@ class DrawTest : public DeviceFixture {
     ASSERT_EQ(d3d->EndScene(), D3D_OK);
   }
 
-  // Presents and returns the pixel as 0xRRGGBB.
+  // Presents and returns the pixel as 0xRRGGBB, in real pixels of the back buffer.
   std::uint32_t Pixel(int x, int y) {
     if (frame.empty()) device.Update();
-    const std::size_t at = (static_cast<std::size_t>(y) * 640 + x) * 3;
+    const std::size_t at = (static_cast<std::size_t>(y) * frameWidth + x) * 3;
     return (frame[at] << 16) | (frame[at + 1] << 8) | frame[at + 2];
   }
 
+  // Every pixel of the back buffer is white inside the rectangle of real pixels (inclusive)
+  // and black outside it.
+  void ExpectOnlyInside(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+    for (int y = 0; y < frameHeight; ++y) {
+      for (int x = 0; x < frameWidth; ++x) {
+        const bool inside = x >= firstColumn && x <= lastColumn && y >= firstRow && y <= lastRow;
+        ASSERT_EQ(Pixel(x, y), inside ? 0xFFFFFFu : 0u) << "pixel " << x << ", " << y;
+      }
+    }
+  }
+
+  compat::RenderSettings render;  // the plain 640 x 480 back buffer
   D3DRenderDevice device{0};
   IDirect3DDevice8* d3d = nullptr;
   std::vector<std::uint8_t> frame;
+  int frameWidth = 0;
+  int frameHeight = 0;
+};
+
+// The same device behind a back buffer of 1920 x 1440 real pixels.
+class ScaledDrawTest : public DrawTest {
+ protected:
+  ScaledDrawTest() { render = {false, 1920, 1440, 0}; }
 };
 
 TEST_F(DrawTest, PixelCentresLieOnWholeCoordinates) {
@@ -108,14 +127,61 @@ TEST_F(DrawTest, EdgesThroughPixelCentresFollowTheTopLeftRule) {
     frame.clear();
     device.ClearTarget(0);
     Rectangle(c.left, c.top, c.right, c.bottom, 0.5f, kWhite);
-    for (int y = 0; y < 480; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        const bool inside =
-            x >= c.firstColumn && x <= c.lastColumn && y >= c.firstRow && y <= c.lastRow;
-        ASSERT_EQ(Pixel(x, y), inside ? 0xFFFFFFu : 0u) << "pixel " << x << ", " << y;
-      }
-    }
+    ExpectOnlyInside(c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
   }
+}
+
+// Positions map onto the real pixels by the scale, and the centres and the fill rule are those
+// of the real target: a rectangle of 5 x 5 fills 15 x 15, edges at 0.3 start in real pixel 1.
+TEST_F(ScaledDrawTest, PositionsMapOntoTheRealPixels) {
+  const struct {
+    float left, top, right, bottom;
+    int firstColumn, lastColumn, firstRow, lastRow;
+  } cases[] = {
+      {0, 0, 5, 5, 0, 14, 0, 14},
+      {0.3f, 0.3f, 10.3f, 10.3f, 1, 30, 1, 30},
+      {600, 470, 640, 480, 1800, 1919, 1410, 1439},
+      {0, 0, 640, 480, 0, 1919, 0, 1439},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " - " << c.right << ","
+                                    << c.bottom);
+    frame.clear();
+    device.ClearTarget(0);
+    Rectangle(c.left, c.top, c.right, c.bottom, 0.5f, kWhite);
+    ExpectOnlyInside(c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
+  }
+}
+
+TEST_F(ScaledDrawTest, TheDeviceStillSeesItsOwnSize) {
+  D3DVIEWPORT8 viewport{};
+  ASSERT_EQ(d3d->GetViewport(&viewport), D3D_OK);
+  EXPECT_EQ(viewport.Width, 640u);
+  EXPECT_EQ(viewport.Height, 480u);
+  device.ClearTarget(0xFF262626u);
+  EXPECT_EQ(Pixel(1919, 1439), 0x262626u);
+  EXPECT_EQ(frameWidth, 1920);
+  EXPECT_EQ(frameHeight, 1440);
+}
+
+// Multisampled edges are blended with what lies behind them; the inside stays exact.
+TEST_F(ScaledDrawTest, MultisampledEdgesAreResolvedBeforeTheyAreRead) {
+  device.Shutdown();
+  compat::Config().render.samples = 4;
+  ASSERT_EQ(device.Create(640, 480), 0);
+  d3d = device.GetD3DDevice();
+  d3d->SetRenderState(D3DRS_LIGHTING, FALSE);
+  // A diagonal edge through the real pixels: some are partly covered.
+  Draw({At(100, 100, 0.5f, kWhite), At(200, 110, 0.5f, kWhite), At(100, 200, 0.5f, kWhite)},
+       {0, 1, 2});
+  EXPECT_EQ(Pixel(330, 330), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(10, 10), 0u);
+  int partial = 0;
+  for (int x = 300; x < 600; ++x) {
+    const std::uint32_t pixel = Pixel(x, 400);
+    if (pixel != 0 && pixel != 0xFFFFFFu) ++partial;
+  }
+  EXPECT_GT(partial, 0);
 }
 
 TEST_F(DrawTest, CullingFollowsTheWindingOnScreen) {

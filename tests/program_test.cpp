@@ -53,4 +53,31 @@ TEST_F(ProgramTest, FramesNeedAWritableFolder) {
   EXPECT_NE(outcome.output.find("cannot make the directory"), std::string::npos);
 }
 
+// A size or multisampling that cannot be drawn is refused before anything opens or is written.
+TEST_F(ProgramTest, RefusesPicturesThatCannotBeDrawn) {
+  UseTheShowsData();
+  const struct {
+    const char* arguments;
+    const char* said;
+  } cases[] = {
+      {"--resolution 1920x1080", "is not 4:3"},
+      {"--resolution 1920x", "give WIDTHxHEIGHT"},
+      {"--msaa 6", "--msaa takes 0 (none), 2, 4 or 8"},
+      {"--resolution 20000x15000", "is larger than"},     // beyond every OpenGL here
+      {"--resolution 640x480 --msaa 8", "is more than"},  // llvmpipe offers 4
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    for (const std::string& output : {"--frames '" + folder + "/frames'",
+                                     "--capture '" + folder + "/show.mp4'"}) {
+      const Outcome outcome = Run(output + " " + c.arguments);
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_NE(outcome.output.find(c.said), std::string::npos) << outcome.output;
+      EXPECT_EQ(outcome.output.find("Tried to"), std::string::npos) << outcome.output;
+      EXPECT_FALSE(fs::exists(folder + "/frames") || fs::exists(folder + "/show.mp4") ||
+                   fs::exists(folder + "/show.mp4.partial"));
+    }
+  }
+}
+
 }  // namespace
