@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Release and measures the show: the micro-benchmarks, the start-up time, the whole show
 # played live off-screen (--stats) and captured to video, as one report on standard output.
-# Takes about eight minutes; run it on a quiet machine.
+# Takes about forty minutes; run it on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,3 +38,7 @@ end=$(date +%s.%N)
 awk -v s="$start" -v e="$end" -v show="$show_seconds" 'BEGIN {
     printf "  %.1f s of wall time = %.2f x real time\n", e - s, (e - s) / show }'
 sed 's/^/  /' "$scratch/capture.txt"
+
+echo
+echo "== Capture of the whole show at four render sizes"
+bench/render_sizes.sh
