@@ -59,4 +59,19 @@ TEST_F(NoDisplayTest, RefusesToPlayToNobody) {
   }
 }
 
+// A video driver without OpenGL (SDL's dummy one, or an old driver) ends with the device's
+// message, and one line before it that says what was missing.
+TEST_F(NoDisplayTest, NamesAMissingOpenGl) {
+  const test_support::ProgramEnd end = test_support::RunProgram(
+      program.executable, {"--silent"}, {"SDL_VIDEODRIVER=dummy"}, kDeadline,
+      folder + "/output.txt");
+  EXPECT_EQ(test_support::Describe(end), "exit status 1") << end.errors;
+  EXPECT_NE(end.errors.find("morvane: no OpenGL 3.3 core context: "), std::string::npos)
+      << end.errors;
+  EXPECT_NE(end.errors.find("Tried to create a rendering device.\n"
+                            "Errors currently undocumented, sorry ;)\n"),
+            std::string::npos)
+      << end.errors;
+}
+
 }  // namespace

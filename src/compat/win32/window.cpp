@@ -200,6 +200,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
       SDL_CreateWindow(windowName ? windowName : "", place.x, place.y, place.w, place.h,
                        compat::win32::SdlWindowFlags(style, exStyle));
   if (!sdlWindow) {
+    // Every window is made for OpenGL: a video driver without it (SDL's dummy) fails here.
+    std::fprintf(stderr, "morvane: no OpenGL 3.3 core context: the window could not be made (%s)\n",
+                 SDL_GetError());
     compat::win32::ReleaseVideo();
     return nullptr;
   }
