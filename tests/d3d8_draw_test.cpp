@@ -164,6 +164,34 @@ TEST_F(ScaledDrawTest, TheDeviceStillSeesItsOwnSize) {
   EXPECT_EQ(frameHeight, 1440);
 }
 
+// Live on a hardware rasteriser the back buffer takes the largest 4:3 area of the window,
+// multisampled, and follows the window when it is resized.
+TEST_F(ScaledDrawTest, FollowsTheWindowOnAHardwareRasteriser) {
+  device.Shutdown();
+  compat::d3d8_testing::InjectedFaults().softwareCountsAsHardware = true;
+  compat::Config().windowed = true;
+  compat::Config().render = {true, 0, 0, compat::kAutomaticSamples};
+  ASSERT_EQ(device.Create(640, 480), 0);
+  const struct {
+    int windowWidth, windowHeight;
+    int width, height;
+  } cases[] = {
+      {1000, 500, 664, 498},
+      {1920, 1080, 1440, 1080},
+      {400, 300, 640, 480},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.windowWidth << " x " << c.windowHeight);
+    ASSERT_TRUE(MoveWindow(device.GetWindow(), 0, 0, c.windowWidth, c.windowHeight, TRUE));
+    device.Update();  // the back buffer takes the window's size when the frame is presented
+    frame.clear();
+    device.ClearTarget(0xFF262626u);
+    EXPECT_EQ(Pixel(0, 0), 0x262626u);
+    EXPECT_EQ(frameWidth, c.width);
+    EXPECT_EQ(frameHeight, c.height);
+  }
+}
+
 // Multisampled edges are blended with what lies behind them; the inside stays exact.
 TEST_F(ScaledDrawTest, MultisampledEdgesAreResolvedBeforeTheyAreRead) {
   device.Shutdown();

@@ -21,6 +21,7 @@ struct Faults {
   bool failReset = false;
   bool failVertexBufferCreation = false;
   bool failIndexBufferCreation = false;
+  bool softwareCountsAsHardware = false;  // sizes follow the window even on llvmpipe
 };
 
 Faults& InjectedFaults();

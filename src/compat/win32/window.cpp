@@ -252,6 +252,13 @@ BOOL ShowWindow(HWND window, int command) {
   return wasVisible ? TRUE : FALSE;
 }
 
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
+  if (!Live(window) || width <= 0 || height <= 0) return FALSE;
+  SDL_SetWindowPosition(window->sdlWindow, x, y);
+  SDL_SetWindowSize(window->sdlWindow, width, height);
+  return TRUE;
+}
+
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
   if (!Live(window)) return FALSE;
   SDL_SetWindowTitle(window->sdlWindow, text ? text : "");
