@@ -65,8 +65,8 @@ const TextureEntry* FindTexture(std::string_view name) {
   return nullptr;
 }
 
-bool DrawTexture(const TextureEntry& entry, Image8& image, std::string& error) {
-  Canvas canvas(entry.width, entry.height);
+bool DrawTexture(const TextureEntry& entry, Image8& image, std::string& error, int scale) {
+  Canvas canvas = Canvas::Scaled(entry.width, entry.height, scale);
   if (!entry.draw(canvas, error)) {
     error = std::string(entry.name) + ": " + error;
     return false;
@@ -75,12 +75,8 @@ bool DrawTexture(const TextureEntry& entry, Image8& image, std::string& error) {
   return true;
 }
 
-std::vector<FileGroup> VisualGroups() {
+std::vector<FileGroup> TextureGroups() {
   std::vector<FileGroup> groups;
-  FileGroup meshes{"meshes", {}};
-  for (const MeshEntry& m : kMeshes) meshes.names.push_back(m.name);
-  groups.push_back(meshes);
-  groups.push_back({"terrain", {kScapeName}});
   for (const TextureEntry& entry : Textures()) {
     FileGroup* group = nullptr;
     for (FileGroup& g : groups)
@@ -94,7 +90,25 @@ std::vector<FileGroup> VisualGroups() {
   return groups;
 }
 
-bool BuildVisualFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::string& error) {
+std::vector<FileGroup> VisualGroups() {
+  FileGroup meshes{"meshes", {}};
+  for (const MeshEntry& m : kMeshes) meshes.names.push_back(m.name);
+  std::vector<FileGroup> groups = {meshes, {"terrain", {kScapeName}}};
+  for (const FileGroup& textures : TextureGroups()) {
+    FileGroup* same = nullptr;  // the terrain's pictures join its heightmap
+    for (FileGroup& g : groups)
+      if (g.title == textures.title) same = &g;
+    if (same == nullptr) {
+      groups.push_back(textures);
+    } else {
+      same->names.insert(same->names.end(), textures.names.begin(), textures.names.end());
+    }
+  }
+  return groups;
+}
+
+bool BuildVisualFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::string& error,
+                     int scale) {
   for (const MeshEntry& m : kMeshes) {
     if (name == m.name) {
       bytes = EncodeMsh(m.build());
@@ -111,7 +125,7 @@ bool BuildVisualFile(std::string_view name, std::vector<std::uint8_t>& bytes, st
     return false;
   }
   Image8 image;
-  if (!DrawTexture(*entry, image, error)) return false;
+  if (!DrawTexture(*entry, image, error, scale)) return false;
   if (entry->format == ImageFormat::Bmp) {
     bytes = EncodeBmp24(image);
     return true;

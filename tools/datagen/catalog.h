@@ -31,8 +31,13 @@ const TextureEntry* FindTexture(std::string_view name);
 
 constexpr int kJpegQuality = 90;
 
-// The picture of a texture at its file's size, before encoding.
-bool DrawTexture(const TextureEntry& entry, Image8& image, std::string& error);
+// The high-resolution set: every texture drawn again at this many times its width and height,
+// in a folder of its own under Data/ with the same file names.
+constexpr int kHighResolutionScale = 4;
+constexpr const char* kHighResolutionFolder = "hd";
+
+// The picture of a texture at its file's size times `scale`, before encoding.
+bool DrawTexture(const TextureEntry& entry, Image8& image, std::string& error, int scale = 1);
 
 // One group of files made together, for example "meshes" or "sprites".
 struct FileGroup {
@@ -40,8 +45,11 @@ struct FileGroup {
   std::vector<std::string> names;
 };
 std::vector<FileGroup> VisualGroups();
+// The textures' groups only, as the high-resolution set is made.
+std::vector<FileGroup> TextureGroups();
 
-// The bytes of one visual file of Data/, by its name.
-bool BuildVisualFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::string& error);
+// The bytes of one visual file of Data/, by its name; textures `scale` times as large.
+bool BuildVisualFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::string& error,
+                     int scale = 1);
 
 }  // namespace datagen

@@ -11,6 +11,13 @@ float Perlin(float x, float y, std::uint32_t seed, int period = 0);
 // Sum of `octaves` Perlin layers, each twice the frequency and `gain` times the amplitude of the
 // last; normalised to about -1 ... 1.
 float Fbm(float x, float y, std::uint32_t seed, int octaves, float gain = 0.5f, int period = 0);
+// Octaves to add where a picture is drawn `scale` times as large, so that the finer pixels show
+// finer noise instead of the same noise smoothed: one per doubling.
+inline int DetailOctaves(float scale) {
+  int octaves = 0;
+  for (float s = scale; s >= 2.0f; s *= 0.5f) ++octaves;
+  return octaves;
+}
 // Ridged sum: sharp crests where the noise crosses zero; 0 ... about 1.
 float Ridged(float x, float y, std::uint32_t seed, int octaves, int period = 0);
 

@@ -8,16 +8,18 @@
 namespace datagen {
 namespace {
 
+// The bounds and the distance are in design pixels; coverage is measured in real ones, so edges
+// stay one real pixel soft at any scale.
 template <typename Distance>
 void AddShape(Mask& mask, float x0, float y0, float x1, float y1, Distance distance) {
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
-  const int ix1 = std::min(mask.width - 1, static_cast<int>(std::ceil(x1)) + 1);
-  const int iy1 = std::min(mask.height - 1, static_cast<int>(std::ceil(y1)) + 1);
+  const float s = mask.scale;
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0 * s)) - 1);
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0 * s)) - 1);
+  const int ix1 = std::min(mask.width - 1, static_cast<int>(std::ceil(x1 * s)) + 1);
+  const int iy1 = std::min(mask.height - 1, static_cast<int>(std::ceil(y1 * s)) + 1);
   for (int y = iy0; y <= iy1; ++y) {
     for (int x = ix0; x <= ix1; ++x) {
-      const float c = EdgeCoverage(distance(static_cast<float>(x) + 0.5f,
-                                            static_cast<float>(y) + 0.5f));
+      const float c = EdgeCoverage(distance(mask.DesignX(x), mask.DesignY(y)) * s);
       float& m = mask.At(x, y);
       m = std::max(m, c);
     }
@@ -88,7 +90,7 @@ void AddRect(Mask& mask, float x0, float y0, float x1, float y1) {
 
 Mask Blur(const Mask& mask, float radius) {
   // Three box passes of width w approximate a Gaussian of sigma ~ radius.
-  const int r = std::max(1, static_cast<int>(std::lround(radius * 0.58f)));
+  const int r = std::max(1, static_cast<int>(std::lround(radius * mask.scale * 0.58f)));
   Mask out = mask;
   std::vector<float> tmp(out.values.size());
   for (int pass = 0; pass < 3; ++pass) {
@@ -123,7 +125,7 @@ void Apply(Canvas& canvas, const Mask& mask, Rgb colour, Blend blend, float opac
 void ApplyVertical(Canvas& canvas, const Mask& mask, const Gradient& gradient, float top,
                    float bottom, Blend blend, float opacity) {
   for (int y = 0; y < canvas.height; ++y) {
-    const Rgb colour = gradient.Sample((static_cast<float>(y) + 0.5f - top) / (bottom - top));
+    const Rgb colour = gradient.Sample((canvas.DesignY(y) - top) / (bottom - top));
     for (int x = 0; x < canvas.width; ++x) {
       const float a = mask.At(x, y) * opacity;
       if (a > 0) canvas.At(x, y) = Combine(canvas.At(x, y), colour, a, blend);

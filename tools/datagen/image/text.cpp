@@ -114,8 +114,16 @@ float Typesetter::CapHeight(const TextStyle& style) const {
   return static_cast<float>(face->glyph->metrics.horiBearingY) / 64.0f;
 }
 
-void Typesetter::Draw(Mask& mask, float x, float baseline, const TextStyle& style,
-                      std::string_view utf8) const {
+void Typesetter::Draw(Mask& mask, float designX, float designBaseline,
+                      const TextStyle& designStyle, std::string_view utf8) const {
+  // Set in real pixels: the outlines themselves are scaled, never the finished coverage.
+  const float s = mask.scale;
+  TextStyle style = designStyle;
+  style.size *= s;
+  style.tracking *= s;
+  style.weight *= s;
+  style.outline *= s;
+  const float x = designX * s, baseline = designBaseline * s;
   FT_Face face = Prepare(style);
   const FT_Fixed sx = static_cast<FT_Fixed>(std::lround(style.scaleX * 65536.0f));
   FT_Stroker stroker = nullptr;

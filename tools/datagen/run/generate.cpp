@@ -27,13 +27,14 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-Job VisualJob(const FileGroup& group, const std::string& directory) {
+Job VisualJob(const FileGroup& group, const std::string& directory, int scale) {
   std::string files;
   for (const std::string& name : group.names) files += (files.empty() ? "" : " ") + name;
-  return {group.title, files, [group, directory](std::string& error) {
+  const std::string title = scale == 1 ? group.title : "hd " + group.title;
+  return {title, files, [group, directory, scale](std::string& error) {
             for (const std::string& name : group.names) {
               std::vector<std::uint8_t> bytes;
-              if (!BuildVisualFile(name, bytes, error)) return false;
+              if (!BuildVisualFile(name, bytes, error, scale)) return false;
               if (!directory.empty() &&
                   !WriteFileAtomically(directory + "/" + name, bytes, error))
                 return false;
@@ -62,14 +63,20 @@ Job MusicJob(const GenerateOptions& options, GenerateResult& result) {
 
 bool Generate(const GenerateOptions& options, GenerateResult& result, std::string& error) {
   const Clock::time_point start = Clock::now();
-  if (!options.outputDirectory.empty() && !MakeDirectory(options.outputDirectory, error))
+  const std::string& out = options.outputDirectory;
+  const std::string highResolution = out + "/" + kHighResolutionFolder;
+  if (!out.empty() && !(MakeDirectory(out, error) && MakeDirectory(highResolution, error)))
     return false;
 
   // The music takes longest, so it starts first; the pictures share the other threads.
   std::vector<Job> jobs;
   if (options.music) jobs.push_back(MusicJob(options, result));
-  if (!options.outputDirectory.empty())
-    for (const FileGroup& group : VisualGroups()) jobs.push_back(VisualJob(group, options.outputDirectory));
+  if (!out.empty()) {
+    // The large pictures first, so no thread is left with one at the end.
+    for (const FileGroup& group : TextureGroups())
+      jobs.push_back(VisualJob(group, highResolution, kHighResolutionScale));
+    for (const FileGroup& group : VisualGroups()) jobs.push_back(VisualJob(group, out, 1));
+  }
 
   std::atomic<std::size_t> next{0};
   std::mutex lock;

@@ -23,10 +23,10 @@ bool DrawPanel(Canvas& canvas, const Panel& panel, std::string& error) {
   if (!type.Open(error)) return false;
   // The panel quad is 3.4 x 2.0 for a 640 x 300 picture.
   const float sx = Compensation(640.0f / 300.0f, 3.4f / 2.0f);
-  const float w = static_cast<float>(canvas.width);
+  const float w = canvas.DesignWidth();
   const float cx = w * 0.5f;
 
-  Mask header(canvas.width, canvas.height);
+  Mask header(canvas);
   const TextStyle small{Face::Mono, 15.0f, 6.0f, sx, 0.0f};
   type.DrawCentred(header, cx, 44.0f, small, panel.header);
   const float half = type.Measure(small, panel.header) * 0.5f;
@@ -37,7 +37,7 @@ bool DrawPanel(Canvas& canvas, const Panel& panel, std::string& error) {
   const float size = panel.bigLines ? 44.0f : 34.0f;
   const float step = panel.bigLines ? 62.0f : 47.0f;
   const float first = panel.bigLines ? 122.0f : 96.0f;
-  Mask names(canvas.width, canvas.height);
+  Mask names(canvas);
   for (std::size_t i = 0; i < panel.lines.size(); ++i) {
     const TextStyle style = Fit(type, {Face::SansBold, size, 1.5f, sx, 0.0f}, panel.lines[i],
                                 w * 0.86f);
@@ -47,7 +47,7 @@ bool DrawPanel(Canvas& canvas, const Panel& panel, std::string& error) {
   const Gradient fill = MakeGradient({{0.0f, Hex(0xFFFFFF)}, {1.0f, Mix(Hex(0xFFFFFF), panel.accent, 0.35f)}});
   ApplyVertical(canvas, names, fill, first - size, first + step * 4.0f, Blend::Over);
 
-  Mask footer(canvas.width, canvas.height);
+  Mask footer(canvas);
   type.DrawCentred(footer, cx, 280.0f, {Face::Mono, 12.0f, 4.0f, sx, 0.0f}, panel.footer);
   Apply(canvas, footer, Mix(panel.accent, Hex(0x808080), 0.4f), Blend::Over);
   return true;

@@ -14,11 +14,11 @@ float RoundWindow(float r, float inner, float outer) { return Smoothstep(outer, 
 
 template <typename Shade>
 void ForEachPixel(Canvas& canvas, Shade shade) {
-  const float cx = static_cast<float>(canvas.width) * 0.5f;
-  const float cy = static_cast<float>(canvas.height) * 0.5f;
+  const float cx = canvas.DesignWidth() * 0.5f;
+  const float cy = canvas.DesignHeight() * 0.5f;
   for (int y = 0; y < canvas.height; ++y)
     for (int x = 0; x < canvas.width; ++x)
-      canvas.At(x, y) = shade(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+      canvas.At(x, y) = shade(canvas.DesignX(x) - cx, canvas.DesignY(y) - cy);
 }
 
 }  // namespace
@@ -38,10 +38,11 @@ bool DrawParticle(Canvas& canvas, std::string&) {
 }
 
 bool DrawWhiteParticle(Canvas& canvas, std::string&) {
-  ForEachPixel(canvas, [](float dx, float dy) {
+  const float s = canvas.scale;  // the edge stays one real pixel soft
+  ForEachPixel(canvas, [s](float dx, float dy) {
     const float r = std::hypot(dx, dy);
     // A pearl: a solid disc, brighter towards its upper left, a thin bright rim and a glow.
-    const float disc = EdgeCoverage(r - 17.0f);
+    const float disc = EdgeCoverage((r - 17.0f) * s);
     const float shade = 0.72f + 0.28f * Clamp01(1.0f - std::hypot(dx + 6.0f, dy + 6.0f) / 22.0f);
     const float rim = Gaussian(r - 16.0f, 1.2f) * 0.25f;
     const float glow = std::exp(-std::max(0.0f, r - 16.0f) / 4.0f) * 0.35f * (1.0f - disc);
@@ -52,10 +53,11 @@ bool DrawWhiteParticle(Canvas& canvas, std::string&) {
 }
 
 bool DrawBlackParticle(Canvas& canvas, std::string&) {
-  ForEachPixel(canvas, [](float dx, float dy) {
+  const float s = canvas.scale;
+  ForEachPixel(canvas, [s](float dx, float dy) {
     const float r = std::hypot(dx, dy);
     // What is multiplied onto the picture: 1 keeps it, 0 blacks it out.
-    const float disc = EdgeCoverage(r - 16.0f);
+    const float disc = EdgeCoverage((r - 16.0f) * s);
     const float shadow = std::exp(-std::max(0.0f, r - 15.0f) / 4.5f) * 0.55f;
     const float darkness = std::max(disc * 0.94f, shadow) * RoundWindow(r, 23.0f, 29.0f);
     const float v = 1.0f - darkness;
@@ -65,7 +67,7 @@ bool DrawBlackParticle(Canvas& canvas, std::string&) {
 }
 
 bool DrawStekel(Canvas& canvas, std::string&) {
-  const float size = static_cast<float>(canvas.width);
+  const float size = canvas.DesignWidth();
   ForEachPixel(canvas, [size](float dx, float dy) {
     // The needle runs from the lower left corner (at the particle) to the upper right corner
     // (pulled out to the cloud's centre plane), so it becomes the long axis of each shard.

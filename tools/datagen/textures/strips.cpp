@@ -16,7 +16,7 @@ namespace {
 constexpr float kStretch = Compensation(640.0f / 200.0f, 1.06f / 0.25f);
 
 void Ruler(Mask& mask, float y, float tickDirection) {
-  AddHairline(mask, 24.0f, static_cast<float>(mask.width) - 24.0f, y, 0.5f, 30.0f);
+  AddHairline(mask, 24.0f, mask.DesignWidth() - 24.0f, y, 0.5f, 30.0f);
   for (int i = 0; i <= 29; ++i) {
     const float x = 30.0f + 20.0f * static_cast<float>(i);
     const float len = i % 5 == 0 ? 9.0f : 4.0f;
@@ -39,24 +39,24 @@ void Captions(const Typesetter& type, Mask& mask, float x, float top,
 bool DrawScrees(Canvas& canvas, std::string& error) {
   Typesetter type;
   if (!type.Open(error)) return false;
-  Mask rules(canvas.width, canvas.height);
+  Mask rules(canvas);
   Ruler(rules, 16.5f, 1.0f);
   Ruler(rules, 183.5f, -1.0f);
   Apply(canvas, rules, Rgb{0.62f, 0.64f, 0.70f}, Blend::Add);
 
   const TextStyle display = Fit(type, {Face::SansBold, 150.0f, -3.0f, kStretch, 0.0f}, "SCREES", 400.0f);
-  Mask word(canvas.width, canvas.height);
+  Mask word(canvas);
   type.Draw(word, 34.0f, 152.0f, display, "SCREES");
   AddGlow(canvas, word, Rgb{0.9f, 0.55f, 0.25f}, 14.0f, 0.35f);
   const Gradient stone = MakeGradient({{0.0f, Hex(0xFFFFFF)}, {0.7f, Hex(0xD9D4CC)},
                                        {1.0f, Hex(0x8E887F)}});
   ApplyVertical(canvas, word, stone, 152.0f - type.CapHeight(display), 152.0f, Blend::Over);
 
-  Mask small(canvas.width, canvas.height);
+  Mask small(canvas);
   Captions(type, small, 458.0f, 62.0f,
            {"scree, n.", "loose stones", "on a slope,", "always moving"});
   Apply(canvas, small, Rgb{0.80f, 0.82f, 0.86f}, Blend::Over);
-  Mask accent(canvas.width, canvas.height);
+  Mask accent(canvas);
   AddRect(accent, 446.0f, 48.0f, 449.0f, 132.0f);
   Captions(type, accent, 458.0f, 160.0f, {"02 / stekelz"});
   Apply(canvas, accent, Rgb{1.0f, 0.58f, 0.22f}, Blend::Over);
@@ -66,8 +66,8 @@ bool DrawScrees(Canvas& canvas, std::string& error) {
 bool DrawPlek(Canvas& canvas, std::string& error) {
   Typesetter type;
   if (!type.Open(error)) return false;
-  const float w = static_cast<float>(canvas.width);
-  Mask rules(canvas.width, canvas.height);
+  const float w = canvas.DesignWidth();
+  Mask rules(canvas);
   Ruler(rules, 16.5f, 1.0f);
   Ruler(rules, 183.5f, -1.0f);
   Apply(canvas, rules, Rgb{0.62f, 0.64f, 0.70f}, Blend::Add);
@@ -77,17 +77,17 @@ bool DrawPlek(Canvas& canvas, std::string& error) {
   TextStyle contour = fill;
   contour.outline = 2.6f;
   const float x = w - 34.0f - type.Measure(fill, "PLEK");
-  Mask solid(canvas.width, canvas.height), outline(canvas.width, canvas.height);
+  Mask solid(canvas), outline(canvas);
   type.Draw(solid, x, 152.0f, fill, "PLEK");
   type.Draw(outline, x, 152.0f, contour, "PLEK");
   AddGlow(canvas, outline, Rgb{0.2f, 0.6f, 1.0f}, 10.0f, 0.6f);
   Apply(canvas, Scaled(solid, 0.12f), Rgb{0.4f, 0.7f, 1.0f}, Blend::Add);
   Apply(canvas, outline, Rgb{0.92f, 0.97f, 1.0f}, Blend::Over);
 
-  Mask small(canvas.width, canvas.height);
+  Mask small(canvas);
   Captions(type, small, 40.0f, 62.0f, {"plek, de", "a place; a spot", "you return to"});
   Apply(canvas, small, Rgb{0.80f, 0.82f, 0.86f}, Blend::Over);
-  Mask accent(canvas.width, canvas.height);
+  Mask accent(canvas);
   AddRect(accent, 40.0f, 128.0f, 64.0f, 134.0f);
   Captions(type, accent, 40.0f, 160.0f, {"03 / stekelz"});
   Apply(canvas, accent, Rgb{0.35f, 0.75f, 1.0f}, Blend::Over);

@@ -36,7 +36,7 @@ float Line(float phase, float width) {
 bool DrawVelmo2(Canvas& canvas, std::string&) {
   // Cool logarithmic spirals: five arms one way, eight finer ones the other, brightest where
   // they cross, like the seeds of a sunflower.
-  const float size = static_cast<float>(canvas.width);
+  const float size = canvas.DesignWidth();
   ShadeUv(canvas, [size](float u, float v) {
     const Polar p = ToPolar(u, v, size);
     const float turn = p.theta / (2.0f * kPi);
@@ -55,7 +55,7 @@ bool DrawVelmo2(Canvas& canvas, std::string&) {
 
 bool DrawVelmo(Canvas& canvas, std::string&) {
   // Warm polar grid: rings evenly spaced in depth and twelve spokes, glowing where they cross.
-  const float size = static_cast<float>(canvas.width);
+  const float size = canvas.DesignWidth();
   ShadeUv(canvas, [size](float u, float v) {
     const Polar p = ToPolar(u, v, size);
     const float ring = Line(p.rho * 2.0f, 0.12f);

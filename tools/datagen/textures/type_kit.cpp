@@ -23,10 +23,10 @@ TextStyle Fit(const Typesetter& type, TextStyle style, std::string_view text, fl
 
 void AddHairline(Mask& mask, float x0, float x1, float y, float halfWidth, float fade) {
   for (int py = 0; py < mask.height; ++py) {
-    const float cover = EdgeCoverage(std::fabs(static_cast<float>(py) + 0.5f - y) - halfWidth);
+    const float cover = EdgeCoverage((std::fabs(mask.DesignY(py) - y) - halfWidth) * mask.scale);
     if (cover <= 0) continue;
     for (int px = 0; px < mask.width; ++px) {
-      const float x = static_cast<float>(px) + 0.5f;
+      const float x = mask.DesignX(px);
       const float f = std::min(Smoothstep(x0, x0 + fade, x), Smoothstep(x1, x1 - fade, x));
       float& m = mask.At(px, py);
       m = std::max(m, cover * f);

@@ -32,11 +32,11 @@ Point CellCentre(int row, int column, float width, float height) {
 
 bool DrawWobrelBack(Canvas& canvas, std::string&) {
   const int w = canvas.width, h = canvas.height;
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const float fw = canvas.DesignWidth(), fh = canvas.DesignHeight();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / fw, v = (static_cast<float>(y) + 0.5f) / fh;
-      const float n = Fbm(u * 3.0f, v * 2.2f, 404u, 5);
+      const float u = canvas.DesignX(x) / fw, v = canvas.DesignY(y) / fh;
+      const float n = Fbm(u * 3.0f, v * 2.2f, 404u, 5 + DetailOctaves(canvas.scale));
       Rgb c = Mix(Hex(0x140F2E), Hex(0x07232C), Clamp01(u * 0.6f + v * 0.5f));
       c = c + Rgb{0.10f, 0.06f, 0.16f} * Smoothstep(-0.1f, 0.7f, n);
       const float dx = u - 0.5f, dy = v - 0.5f;
@@ -46,7 +46,7 @@ bool DrawWobrelBack(Canvas& canvas, std::string&) {
   // Lanes follow the cells' true screen positions, which bend slightly towards the corners.
   const float spacing = CellCentre(5, 1, fw, fh).x - CellCentre(5, 0, fw, fh).x;
   const float laneHalf = spacing * 0.40f;
-  Mask lanes(w, h), sockets(w, h), rims(w, h);
+  Mask lanes(canvas), sockets(canvas), rims(canvas);
   for (int j = 0; j < 5; ++j) {
     for (int r = 0; r < 11; ++r) {
       const Point p = CellCentre(r, j, fw, fh);
@@ -67,7 +67,7 @@ bool DrawWobrelBack(Canvas& canvas, std::string&) {
   // The match row: a warm band with bright rails above and below and a glow.
   const float row = CellCentre(5, 2, fw, fh).y;
   const float half = (CellCentre(6, 2, fw, fh).y - row) * 0.55f;
-  Mask band(w, h), rails(w, h);
+  Mask band(canvas), rails(canvas);
   AddRect(band, 0.0f, row - half, fw, row + half);
   AddRect(rails, 0.0f, row - half - 1.0f, fw, row - half + 1.0f);
   AddRect(rails, 0.0f, row + half - 1.0f, fw, row + half + 1.0f);
