@@ -430,13 +430,19 @@ TEST_F(TexturedDrawTest, CoordinatesBeyondOneRepeatTheTexture) {
 
 TEST_F(TexturedDrawTest, ChangedTexelsReachTheNextDraw) {
   Rectangle(0, 0, 100, 100, 0.5f, kWhite);
+  // Drawn once, the texels live in OpenGL only: a lock reads them back as they were written,
+  // the unused byte included.
   D3DLOCKED_RECT locked{};
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  static_cast<DWORD*>(locked.pBits)[0] = 0x00FFFF00u;
+  auto* texels = static_cast<DWORD*>(locked.pBits);
+  EXPECT_EQ(std::vector<DWORD>(texels, texels + 4),
+            (std::vector<DWORD>{0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x00FFFFFFu}));
+  texels[0] = 0x00FFFF00u;
   texture->UnlockRect(0);
   Rectangle(200, 0, 300, 100, 0.5f, kWhite);
   EXPECT_EQ(Pixel(25, 25), 0xFF0000u);
   EXPECT_EQ(Pixel(225, 25), 0xFFFF00u);
+  EXPECT_EQ(Pixel(275, 75), 0xFFFFFFu);
 }
 
 TEST_F(DrawTest, DrawsNeedAScenePairAndBoundBuffers) {

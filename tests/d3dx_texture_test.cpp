@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
 #include "compat/d3dx/d3dx8.h"
+#include "compat/d3dx/high_resolution.h"
 #include "compat/run_config.h"
 #include "support/device_fixture.h"
 #include "support/test_images.h"
@@ -31,6 +34,13 @@ class D3dxTextureTest : public DeviceFixture {
                              nullptr, nullptr);
     direct3D = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_NE(direct3D, nullptr);
+    CreateDevice();
+  }
+
+  // A 640 x 480 device, drawn at the real size the run configuration asks for.
+  void CreateDevice() {
+    if (device) device->Release();
+    device = nullptr;
     D3DPRESENT_PARAMETERS parameters{};
     parameters.BackBufferWidth = 640;
     parameters.BackBufferHeight = 480;
@@ -57,6 +67,7 @@ class D3dxTextureTest : public DeviceFixture {
   }
 
   void Write(const std::string& name, const Bytes& bytes) {
+    fs::create_directories(fs::path(root + "/Data/" + name).parent_path());
     ASSERT_TRUE(test_support::WriteBytes(root + "/Data/" + name, bytes));
   }
 
@@ -271,6 +282,111 @@ TEST_F(D3dxTextureTest, ZeroOrDefaultSizesTakeTheFilesOwn) {
     ASSERT_EQ(Load("Data\\Odd.bmp", size, size), D3D_OK);
     EXPECT_EQ(Description().Width, 6u);
     EXPECT_EQ(Description().Height, 10u);
+  }
+}
+
+// --- The high-resolution set ------------------------------------------------------------------
+
+// One colour all over, to tell which file a texture came from.
+Bytes SolidBmp(int width, int height, std::uint32_t colour) {
+  return test_support::Bmp24(std::vector<std::vector<std::uint32_t>>(
+      static_cast<std::size_t>(height), std::vector<std::uint32_t>(static_cast<std::size_t>(width), colour)));
+}
+
+constexpr std::uint32_t kLarge = 0x123456;  // the colour of every high-resolution test file
+
+bool AllTexelsAre(const std::vector<DWORD>& texels, std::uint32_t colour) {
+  return !texels.empty() && std::all_of(texels.begin(), texels.end(),
+                                        [&](DWORD t) { return t == (0xFF000000u | colour); });
+}
+
+TEST(HighResolutionTest, TheFileLiesInAFolderBesideTheOriginal) {
+  EXPECT_EQ(compat::d3dx::HighResolutionPath("Data\\Logo.bmp"), "Data\\hd\\Logo.bmp");
+  EXPECT_EQ(compat::d3dx::HighResolutionPath("/abs/Data/Logo.bmp"), "/abs/Data/hd/Logo.bmp");
+  EXPECT_EQ(compat::d3dx::HighResolutionPath("Logo.bmp"), "hd\\Logo.bmp");
+}
+
+TEST(HighResolutionTest, TexelsForEveryRealPixelUpToWhatTheSetHolds) {
+  const struct {
+    float scale;
+    std::uint32_t factor;
+  } cases[] = {{1.0f, 1}, {0.5f, 1}, {1.01f, 2}, {2.0f, 2}, {2.25f, 3}, {3.0f, 3},
+               {4.5f, 4},  {9.0f, 4}, {std::nanf(""), 1}};
+  for (const auto& c : cases) EXPECT_EQ(compat::d3dx::DetailFactor(c.scale), c.factor) << c.scale;
+}
+
+TEST_F(D3dxTextureTest, AtTheDevicesOwnSizeTheLargerSetIsNeverRead) {
+  Write("Q.bmp", QuadrantBmp(4, 2));
+  Write("hd/Q.bmp", Bytes{'B', 'M', 0, 1});
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(Load("Data\\Q.bmp", 4, 2), D3D_OK);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Description().Width, 4u);
+  EXPECT_EQ(Texels()[0], 0xFFFF0000u);
+}
+
+// The same, with the device drawing at 1920 x 1440: three real pixels for each of its own.
+class D3dxHighResolutionTest : public D3dxTextureTest {
+ protected:
+  void SetUp() override {
+    D3dxTextureTest::SetUp();
+    compat::Config().render.width = 1920;
+    compat::Config().render.height = 1440;
+    CreateDevice();
+    Write("Q.bmp", QuadrantBmp(4, 2));
+  }
+};
+
+TEST_F(D3dxHighResolutionTest, MakesTheTextureAsManyTimesLargerAsTheDrawingButNoLargerThanTheFile) {
+  const struct {
+    int fileWidth, fileHeight;
+    UINT width, height;
+  } cases[] = {{16, 8, 12, 6}, {8, 4, 8, 4}};
+  for (const auto& c : cases) {
+    Write("hd/Q.bmp", SolidBmp(c.fileWidth, c.fileHeight, kLarge));
+    ASSERT_EQ(Load("Data\\Q.bmp", 4, 2), D3D_OK);
+    EXPECT_EQ(Description().Width, c.width) << c.fileWidth;
+    EXPECT_EQ(Description().Height, c.height) << c.fileWidth;
+    EXPECT_TRUE(AllTexelsAre(Texels(), kLarge)) << c.fileWidth;
+  }
+}
+
+TEST_F(D3dxHighResolutionTest, TheFilesOwnSizeIsKeptWhenTheCallerAsksForIt) {
+  Write("hd/Q.bmp", SolidBmp(16, 8, kLarge));
+  ASSERT_EQ(Load("Data\\Q.bmp", D3DX_DEFAULT, D3DX_DEFAULT), D3D_OK);
+  EXPECT_EQ(Description().Width, 4u);
+  EXPECT_EQ(Texels()[0], 0xFFFF0000u);
+}
+
+TEST_F(D3dxHighResolutionTest, AMissingSetLeavesTheOriginalsAndTheDebuggerHearsItOnce) {
+  std::vector<std::string> said;
+  compat::SetDebugSink([&](const char* text) { said.emplace_back(text); });
+  Write("R.bmp", QuadrantBmp(4, 2));
+  for (const char* path : {"Data\\Q.bmp", "Data\\R.bmp"}) {
+    ASSERT_EQ(Load(path, 4, 2), D3D_OK);
+    EXPECT_EQ(Description().Width, 4u);
+    EXPECT_EQ(Texels()[0], 0xFFFF0000u);
+  }
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("no high-resolution textures in"), std::string::npos) << said[0];
+  // With the folder there, each missing file is named.
+  Write("hd/Other.bmp", SolidBmp(16, 8, kLarge));
+  ASSERT_EQ(Load("Data\\Q.bmp", 4, 2), D3D_OK);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], "Morvane: no high-resolution Data\\hd\\Q.bmp; the original is used\n");
+}
+
+TEST_F(D3dxHighResolutionTest, ADamagedFileIsNamedOnceAndTheOriginalTakesItsPlace) {
+  const std::string path = root + "/Data/hd/Q.bmp";
+  for (const Bytes& damaged : {Bytes{}, Bytes{'B', 'M', 0, 1}, SolidBmp(16, 8, kLarge)}) {
+    Write("hd/Q.bmp", damaged);
+    if (damaged.size() > 100) fs::resize_file(path, damaged.size() - 1);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(Load("Data\\Q.bmp", 4, 2), D3D_OK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "morvane: warning: " + path + " cannot be read as a picture; the original is used\n");
+    EXPECT_EQ(Description().Width, 4u);
+    EXPECT_EQ(Texels()[0], 0xFFFF0000u);
   }
 }
 

@@ -3,6 +3,10 @@
 // quits. A damaged file must end the run with the message of the first scene that loads it (the
 // music: the stream's message) and exit status 1, or, where the damage cannot be told from good
 // data, play cleanly. Never a crash, a hang or another message.
+//
+// The high-resolution pictures under Data/hd only add detail: drawn at more pixels than 640 x
+// 480, a damaged one is named in one warning and the original takes its place; a missing one
+// goes unmentioned. The show plays either way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -170,6 +174,16 @@ std::string ExpectedMessage(const std::string& file) {
   return file == "Demo.mp3" ? message : message + kLoadText;
 }
 
+// The high-resolution set is read only above 640 x 480, and the same loader reads every one of
+// its files: a bitmap, a JPEG and a sprite stand for the rest.
+constexpr const char* kHighResolutionFolder = "hd";
+constexpr const char* kHighResolutionSamples[] = {"Logo.bmp", "Greets1.jpg", "Particle.bmp"};
+constexpr const char* kHighResolutionSize = "1920x1440";
+
+bool InHighResolutionSet(const std::string& file) {
+  return fs::path(file).parent_path() == kHighResolutionFolder;
+}
+
 const fs::path& BuiltData() {
   static const fs::path data = fs::path(MORVANE_EXECUTABLE).parent_path() / "Data";
   return data;
@@ -189,6 +203,7 @@ struct Result {
   Case c;
   test_support::ProgramEnd end;
   int framesWritten = 0;
+  std::string path;  // where the damaged file lay
 };
 
 int CountFiles(const fs::path& folder) {
@@ -229,6 +244,7 @@ class Workbench {
     for (const auto& entry : fs::directory_iterator(frames)) fs::remove(entry.path());
     std::string executable = program_.executable;
     std::vector<std::string> arguments = {"--frames", frames, "--to", "0"};
+    if (InHighResolutionSet(c.file)) arguments.insert(arguments.end(), {"--resolution", kHighResolutionSize});
     if (asUser) {
       // Root may write to any file whatever its mode: a user without that right runs it, so
       // that a request for write access would fail as it does for everyone else.
@@ -239,7 +255,7 @@ class Workbench {
     Result result{c,
                   test_support::RunProgram(executable, arguments, {"SDL_VIDEODRIVER=offscreen"},
                                            std::chrono::seconds(60), program_.folder + "/output"),
-                  CountFiles(frames)};
+                  CountFiles(frames), (Data() / c.file).string()};
     if (!c.file.empty()) Restore(c.file);
     return result;
   }
@@ -331,9 +347,19 @@ std::vector<Result> RunAll(const std::vector<Case>& cases,
   return results;
 }
 
+void CheckHighResolution(const Result& r, const std::string& what) {
+  const bool unnoticed = r.c.damage == Damage::Missing || r.c.damage == Damage::ReadOnly;
+  const std::string warning =
+      unnoticed ? "" : "morvane: warning: " + r.path + " cannot be read as a picture; the original is used\n";
+  EXPECT_EQ(test_support::Describe(r.end), "exit status 0") << what << "\n" << r.end.errors;
+  EXPECT_EQ(WithoutFrameCount(r.end.errors), warning) << what;
+  EXPECT_EQ(r.framesWritten, 1) << what;
+}
+
 void Check(const Result& r) {
   const std::string what =
       (r.c.file.empty() ? std::string("the whole data set") : r.c.file) + ", " + NameOf(r.c.damage);
+  if (InHighResolutionSet(r.c.file)) return CheckHighResolution(r, what);
   const std::string extension = fs::path(r.c.file).extension().string();
   const test_support::ProgramEnd& end = r.end;
   if (Expected(r.c.damage, extension) == Expect::Message) {
@@ -349,6 +375,7 @@ void Check(const Result& r) {
 TEST(FaultMatrix, EveryDamagedDataFileEndsWithItsMessageOrPlays) {
   std::map<std::string, Bytes> originals;
   for (const fs::directory_entry& entry : fs::directory_iterator(BuiltData())) {
+    if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
     originals[name] = ReadBytes(entry.path());
     // A new data file needs its line in the tables above before it is covered.
@@ -365,6 +392,11 @@ TEST(FaultMatrix, EveryDamagedDataFileEndsWithItsMessageOrPlays) {
   for (const auto& [name, bytes] : originals) {
     for (Damage damage : kDamages) cases.push_back({name, damage});
   }
+  for (const char* sample : kHighResolutionSamples) {
+    const std::string name = std::string(kHighResolutionFolder) + "/" + sample;
+    originals[name] = ReadBytes(BuiltData() / name);
+    for (Damage damage : kDamages) cases.push_back({name, damage});
+  }
 
   const std::string root = test_support::TempPath("fault_matrix");
   const auto start = std::chrono::steady_clock::now();
@@ -377,7 +409,8 @@ TEST(FaultMatrix, EveryDamagedDataFileEndsWithItsMessageOrPlays) {
   for (const Result& result : results) {
     Check(result);
     const std::string extension = fs::path(result.c.file).extension().string();
-    if (Expected(result.c.damage, extension) == Expect::Message) ++messages;
+    if (!InHighResolutionSet(result.c.file) && Expected(result.c.damage, extension) == Expect::Message)
+      ++messages;
   }
   std::printf("%zu runs over %zu files (%d expected to fail with a message) in %.1f s\n",
               results.size(), originals.size(), messages, seconds);

@@ -1,7 +1,8 @@
 // The show drawn at 1920 x 1440 is the 640 x 480 show with more pixels: filtered back down to
 // 640 x 480, a frame of every scene must match the frame drawn at 640 x 480, and must match it
 // best where the pixels line up. A half-pixel shift, a sprite of the wrong size, a viewport or
-// a clear that does not cover the real target all break one or the other.
+// a clear that does not cover the real target all break one or the other. Both are drawn from
+// the original pictures: the high-resolution set changes what textures show, not where.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,15 +44,15 @@ const Moment kMoments[] = {
     {"Marble", "160.0", 1.2},
 };
 
-Picture Render(const Moment& moment, const std::vector<std::string>& size,
-               const std::string& name) {
+Picture Render(const std::string& executable, const Moment& moment,
+               const std::vector<std::string>& size, const std::string& name) {
   const std::string folder = test_support::TempPath(std::string("scale_") + moment.scene + name);
   fs::remove_all(folder);
   std::vector<std::string> arguments = {"--frames", folder, "--from", moment.seconds, "--to",
                                         moment.seconds, "--fps", "10"};
   arguments.insert(arguments.end(), size.begin(), size.end());
   const test_support::ProgramEnd end = test_support::RunProgram(
-      MORVANE_EXECUTABLE, arguments, {}, std::chrono::seconds(120), folder + ".log");
+      executable, arguments, {}, std::chrono::seconds(120), folder + ".log");
   Picture picture;
   EXPECT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -114,7 +115,9 @@ class RenderScaleTest : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(RenderScaleTest, FilteredDownMatchesTheOriginalPicture) {
   const Moment& moment = GetParam();
-  const Picture small = Render(moment, {}, "_640");
+  const std::string programFolder = test_support::TempPath(std::string("scale_program_") + moment.scene);
+  const std::string program = test_support::CopyProgramWithOriginalData(programFolder).executable;
+  const Picture small = Render(program, moment, {}, "_640");
   ASSERT_EQ(small.width, kWidth);
   const struct {
     const char* name;
@@ -125,7 +128,7 @@ TEST_P(RenderScaleTest, FilteredDownMatchesTheOriginalPicture) {
   };
   for (const auto& size : sizes) {
     SCOPED_TRACE(size.name);
-    const Picture large = Render(moment, size.arguments, std::string("_") + size.name);
+    const Picture large = Render(program, moment, size.arguments, std::string("_") + size.name);
     ASSERT_EQ(large.width, kWidth * kScale);
     ASSERT_EQ(large.height, kHeight * kScale);
     const double aligned = FilteredError(large, small, 0.0, 0.0);
@@ -135,6 +138,7 @@ TEST_P(RenderScaleTest, FilteredDownMatchesTheOriginalPicture) {
       EXPECT_GT(FilteredError(large, small, dx, dy), aligned) << "moved " << dx << ", " << dy;
     }
   }
+  fs::remove_all(programFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Show, RenderScaleTest, ::testing::ValuesIn(kMoments),

@@ -100,6 +100,16 @@ ProgramCopy CopyProgram(const std::string& folder) {
   return {folder, executable};
 }
 
+ProgramCopy CopyProgramWithOriginalData(const std::string& folder) {
+  const ProgramCopy copy = CopyProgram(folder);
+  const fs::path data = fs::path(folder) / "Data";
+  fs::create_directory(data);
+  for (const auto& entry : fs::directory_iterator(fs::path(MORVANE_EXECUTABLE).parent_path() / "Data")) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), data / entry.path().filename());
+  }
+  return copy;
+}
+
 RunningProgram::RunningProgram(pid_t child, std::string errorFile)
     : child_(child), errorFile_(std::move(errorFile)) {}
 

@@ -25,6 +25,9 @@ struct ProgramCopy {
   std::string executable;
 };
 ProgramCopy CopyProgram(const std::string& folder);
+// The same with the built data but for its high-resolution set: drawn at any size, the show
+// then shows the original pictures only.
+ProgramCopy CopyProgramWithOriginalData(const std::string& folder);
 
 // A program started and left running. Whatever way the test leaves, the program goes with it:
 // asked to end, then killed.

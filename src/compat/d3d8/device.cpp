@@ -10,6 +10,7 @@
 #include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3d8/present_hook_internal.h"
 #include "compat/d3d8/texture.h"
+#include "compat/d3d8/texture_detail.h"
 #include "compat/run_config.h"
 #include "compat/win32/window_internal.h"
 
@@ -56,6 +57,14 @@ PixelSize SizeOf(const D3DPRESENT_PARAMETERS& parameters) {
 }
 
 }  // namespace
+
+float TextureDetailScale(IDirect3DDevice8* device) {
+  // Tests wrap devices of their own around ours; only ours has a back buffer to ask.
+  auto* ours = dynamic_cast<Device*>(device);
+  if (!ours) return 1.0f;
+  const PixelScale scale = ours->BackBuffer().DetailScale();
+  return std::max(scale.x, scale.y);
+}
 
 HRESULT Device::Create(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
                        IDirect3DDevice8** device) {
@@ -292,6 +301,17 @@ void Device::Forget(Texture* texture) {
     backBuffer_->MakeCurrent();
     rasteriser_->DeleteTexture(*texture);
   }
+}
+
+void Device::UploadTexels(Texture& texture) {
+  backBuffer_->MakeCurrent();
+  rasteriser_->UploadTexture(texture);
+}
+
+void Device::ReadTexels(const Texture& texture, std::vector<DWORD>& texels) {
+  texels.assign(std::size_t{texture.Width()} * texture.Height(), 0);
+  backBuffer_->MakeCurrent();
+  rasteriser_->ReadTexture(texture, texels.data());
 }
 
 void Device::Forget(const VertexBuffer* buffer) {

@@ -75,6 +75,9 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   // Bindings do not keep a resource alive (so that a reset can follow the release of the
   // buffers); a resource that goes is unbound here.
   void Forget(Texture* texture);
+  // A texture's texels to OpenGL after a lock, and back for the next one.
+  void UploadTexels(Texture& texture);
+  void ReadTexels(const Texture& texture, std::vector<DWORD>& texels);
   void Forget(const VertexBuffer* buffer);
   void Forget(const IndexBuffer* buffer);
 

@@ -114,6 +114,19 @@ PixelSize GlBackBuffer::SizeFor(PixelSize deviceSize) const {
           static_cast<int>(std::lround(deviceSize.height * scale.y))};
 }
 
+PixelScale GlBackBuffer::DetailScale() const {
+  const PixelScale now = Scale();
+  if (!settings_.followWindow || software_) return now;
+  SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
+  SDL_DisplayMode desktop{};
+  if (!sdlWindow ||
+      SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdlWindow), &desktop) != 0) {
+    return now;
+  }
+  const PixelScale most = ScaleBetween(deviceSize_, LargestFit(deviceSize_, {desktop.w, desktop.h}));
+  return {std::max(now.x, most.x), std::max(now.y, most.y)};
+}
+
 PixelSize GlBackBuffer::DrawableSize() const {
   PixelSize drawable;
   SDL_Window* sdlWindow = win32::SdlWindowOf(window_);

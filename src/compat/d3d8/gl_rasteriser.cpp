@@ -143,14 +143,17 @@ struct GlRasteriser::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.glName);
     if (!texture.changed) return;
-    // 0xAARRGGBB in little-endian memory is B, G, R, A; without alpha the texel reads alpha 1.
-    const GLint internal = texture.Format() == D3DFMT_A8R8G8B8 ? GL_RGBA8 : GL_RGB8;
+    // 0xAARRGGBB in little-endian memory is B, G, R, A. Without alpha the texel reads alpha 1,
+    // while the unused byte is kept for a lock that reads the texels back.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(texture.Width()),
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(texture.Width()),
                  static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  texture.Texels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
+                    texture.Format() == D3DFMT_A8R8G8B8 ? GL_ALPHA : GL_ONE);
     texture.changed = false;
+    texture.DropTexels();
   }
 };
 
@@ -212,6 +215,15 @@ void GlRasteriser::DeleteTexture(Texture& texture) {
   if (texture.glName) glDeleteTextures(1, &texture.glName);
   texture.glName = 0;
   texture.changed = true;
+}
+
+void GlRasteriser::UploadTexture(Texture& texture) { Impl::BindTexture(texture); }
+
+void GlRasteriser::ReadTexture(const Texture& texture, DWORD* texels) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.glName);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
 }
 
 void GlRasteriser::InvalidateStateCache() {

@@ -35,7 +35,11 @@ class GlRasteriser {
   // slice of its depth range.
   void Draw(const DeviceState& state, Texture* stage0, const TriangleList& triangles,
             PixelScale scale, DepthSlice depth);
+  // Copies changed texels to OpenGL, which keeps them from then on.
+  void UploadTexture(Texture& texture);
   void DeleteTexture(Texture& texture);
+  // Level 0 as 0xAARRGGBB, width x height of them, into `texels`.
+  void ReadTexture(const Texture& texture, DWORD* texels);
 
   // Forget what is known of the OpenGL state (after someone else has changed it).
   void InvalidateStateCache();

@@ -30,8 +30,8 @@ Texture::~Texture() {
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* description) {
   if (level != 0 || !description) return D3DERR_INVALIDCALL;
   *description = {format_, D3DRTYPE_SURFACE, usage_, pool_,
-                  static_cast<UINT>(texels_.size() * sizeof(DWORD)), D3DMULTISAMPLE_NONE,
-                  width_, height_};
+                  static_cast<UINT>(std::size_t{width_} * height_ * sizeof(DWORD)),
+                  D3DMULTISAMPLE_NONE, width_, height_};
   return D3D_OK;
 }
 
@@ -46,16 +46,23 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
     }
     offset = static_cast<std::size_t>(rect->top) * width_ + static_cast<std::size_t>(rect->left);
   }
+  if (texels_.empty()) device_->ReadTexels(*this, texels_);
   lockedRect->Pitch = static_cast<int>(width_ * sizeof(DWORD));
   lockedRect->pBits = texels_.data() + offset;
   locked_ = true;
   return D3D_OK;
 }
 
+void Texture::DropTexels() {
+  if (locked_) return;
+  std::vector<DWORD>().swap(texels_);
+}
+
 HRESULT Texture::UnlockRect(UINT level) {
   if (level != 0 || !locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   changed = true;
+  device_->UploadTexels(*this);
   return D3D_OK;
 }
 

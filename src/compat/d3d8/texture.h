@@ -1,5 +1,7 @@
-// Textures: 32-bit texels kept in memory (the managed pool survives a reset) and copied to
-// OpenGL when a draw needs them after a change.
+// Textures: 32-bit texels in memory while locked, in OpenGL from the unlock on. A texture is
+// mostly written once and drawn for the rest of the run, so a copy in memory would double what
+// it costs; a later lock reads the texels back. (The OpenGL context outlives a reset, so the
+// managed pool keeps its content as Direct3D's does.)
 #pragma once
 
 #include <vector>
@@ -23,7 +25,10 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
   UINT Width() const { return width_; }
   UINT Height() const { return height_; }
   D3DFORMAT Format() const { return format_; }
+  // Empty once they live in OpenGL only.
   const std::vector<DWORD>& Texels() const { return texels_; }
+  // After an upload to OpenGL: memory is given back until the next lock.
+  void DropTexels();
 
   // The OpenGL texture, made and refreshed by the rasteriser.
   unsigned glName = 0;

@@ -1,9 +1,14 @@
 // Texture creation from an image file: decode, apply the colour key, resample to the size
-// asked for with the triangle filter, and write the texels into a new one-level texture.
+// asked for with the triangle filter, and write the texels into a new one-level texture. A
+// device drawing at more pixels than its size gets the picture from the high-resolution set,
+// at a multiple of the size asked for: texture coordinates stay as they are.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "compat/d3d8/texture_detail.h"
 #include "compat/d3dx/d3dx8.h"
+#include "compat/d3dx/high_resolution.h"
 #include "compat/d3dx/image_file.h"
 #include "compat/d3dx/resample.h"
 
@@ -24,9 +29,16 @@ bool FilterSupported(DWORD filter) {
   return filter == D3DX_DEFAULT || (kind >= D3DX_FILTER_NONE && kind <= D3DX_FILTER_BOX);
 }
 
+bool SizeGiven(UINT requested) { return requested != 0 && requested != D3DX_DEFAULT; }
+
 // 0 or D3DX_DEFAULT take the file's own size.
 UINT ChooseSize(UINT requested, std::uint32_t fromFile) {
-  return requested == 0 || requested == D3DX_DEFAULT ? fromFile : requested;
+  return SizeGiven(requested) ? requested : fromFile;
+}
+
+// The asked size times the factor, but never beyond the larger file.
+UINT DetailedSize(UINT requested, std::uint32_t factor, std::uint32_t fromFile) {
+  return std::max<UINT>(requested, std::min<UINT>(requested * factor, fromFile));
 }
 
 // The colour key is a full 0xAARRGGBB value; matching texels become transparent black.
@@ -99,8 +111,18 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR path, UINT
   }
   Image image;
   ImageFileFormat fileFormat = ImageFileFormat::Unknown;
-  const ImageLoadStatus status = compat::d3dx::LoadImageFile(path, image, fileFormat);
-  if (status != ImageLoadStatus::Ok) return LoadFailure(status);
+  // Only a size the caller chose can be multiplied: a file's own size is the caller's to know.
+  const float detail = SizeGiven(width) && SizeGiven(height)
+                           ? compat::d3d8::TextureDetailScale(device)
+                           : 1.0f;
+  if (compat::d3dx::LoadHighResolution(path, detail, image, fileFormat)) {
+    const std::uint32_t factor = compat::d3dx::DetailFactor(detail);
+    width = DetailedSize(width, factor, image.width);
+    height = DetailedSize(height, factor, image.height);
+  } else {
+    const ImageLoadStatus status = compat::d3dx::LoadImageFile(path, image, fileFormat);
+    if (status != ImageLoadStatus::Ok) return LoadFailure(status);
+  }
   const D3DFORMAT fileTexelFormat = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   ApplyColorKey(image, colorKey);
   if (format == D3DFMT_UNKNOWN) format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;

@@ -1,0 +1,70 @@
+#include "compat/d3dx/high_resolution.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "compat/run_config.h"
+#include "compat/win32/win32.h"
+
+namespace compat::d3dx {
+namespace {
+
+constexpr const char* kFolder = "hd";
+
+// Folders already reported missing, so that a run without the set says so once.
+std::set<std::string>& MissingFolders() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
+void SayMissing(const std::string& path, const std::string& resolved) {
+  const std::string folder = std::filesystem::path(resolved).parent_path().string();
+  std::error_code ignored;
+  std::string text;
+  if (!std::filesystem::is_directory(folder, ignored)) {
+    if (!MissingFolders().insert(folder).second) return;
+    text = "Morvane: no high-resolution textures in " + folder + "; the originals are used\n";
+  } else {
+    text = "Morvane: no high-resolution " + path + "; the original is used\n";
+  }
+  OutputDebugStringA(text.c_str());
+}
+
+}  // namespace
+
+std::string HighResolutionPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return std::string(kFolder) + "\\" + path;
+  return path.substr(0, slash + 1) + kFolder + path[slash] + path.substr(slash + 1);
+}
+
+std::uint32_t DetailFactor(float detailScale) {
+  if (!(detailScale > 1.0f)) return 1;
+  const float factor = std::ceil(detailScale);
+  return factor >= static_cast<float>(kHighResolutionScale) ? kHighResolutionScale
+                                                            : static_cast<std::uint32_t>(factor);
+}
+
+bool LoadHighResolution(const char* path, float detailScale, Image& image,
+                        ImageFileFormat& format) {
+  if (!path || DetailFactor(detailScale) == 1) return false;
+  const std::string large = HighResolutionPath(path);
+  const std::string resolved = ResolvePath(large.c_str());
+  std::error_code ignored;
+  if (!std::filesystem::exists(resolved, ignored)) {
+    SayMissing(large, resolved);
+    return false;
+  }
+  Image loaded;
+  if (LoadImageFile(large.c_str(), loaded, format) != ImageLoadStatus::Ok) {
+    std::fprintf(stderr, "morvane: warning: %s cannot be read as a picture; the original is used\n",
+                 resolved.c_str());
+    return false;
+  }
+  image = std::move(loaded);
+  return true;
+}
+
+}  // namespace compat::d3dx
