@@ -14,6 +14,9 @@
 #include "catalog.h"
 #include "compat/d3dx/image.h"
 #include "compat/d3dx/image_file.h"
+#include "run/contact_sheet.h"
+#include "support/png_file.h"
+#include "support/test_mp3.h"
 
 namespace {
 
@@ -128,5 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Pictures, HighResolutionDesignTest,
                            const std::string name = info.param.name;
                            return name.substr(0, name.find('.'));
                          });
+
+// The sheet without its music: every texture, then the crops of the high-resolution panel.
+TEST(ContactSheetTest, IsWrittenWithItsHighResolutionPanel) {
+  const std::string path = test_support::TempPath("sheet.png");
+  std::string error;
+  ASSERT_TRUE(datagen::WriteContactSheet(path, nullptr, error)) << error;
+  test_support::Picture sheet;
+  ASSERT_TRUE(test_support::ReadPicture(path, sheet));
+  std::filesystem::remove(path);
+  EXPECT_EQ(sheet.width, 1440);
+  EXPECT_GT(sheet.height, 2 * 50 * datagen::kHighResolutionScale) << "two crops, each 200 high";
+}
 
 }  // namespace

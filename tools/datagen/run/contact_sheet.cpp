@@ -62,6 +62,67 @@ void Frame(Mask& mask, float x0, float y0, float x1, float y1) {
   AddRect(mask, x1 - 1, y0, x1, y1);
 }
 
+// The high-resolution set beside the original: one crop of a picture, from the show's file
+// enlarged four times, and from the large file pixel for pixel.
+struct DetailCrop {
+  const char* name;
+  int x, y;  // top left, in the original's pixels
+};
+constexpr DetailCrop kDetailCrops[] = {{"Logo.bmp", 236, 78}, {"Greets1.jpg", 156, 60}};
+constexpr int kCropWidth = 160, kCropHeight = 50;
+constexpr int kDetailRow = kCropHeight * kHighResolutionScale + kCaption + kGap;
+
+Image8 Crop(const Image8& image, int x0, int y0, int width, int height) {
+  Image8 crop{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = &image.rgb[(std::size_t(y0 + y) * image.width + x0) * 3];
+    std::copy(row, row + std::size_t(width) * 3, &crop.rgb[std::size_t(y) * width * 3]);
+  }
+  return crop;
+}
+
+struct SheetLayers {
+  Canvas& sheet;
+  Mask& captions;
+  Mask& details;
+  Mask& frames;
+};
+
+int DetailPanelHeight() { return static_cast<int>(std::size(kDetailCrops)) * kDetailRow; }
+
+bool DrawDetailPanel(const Typesetter& type, SheetLayers layers, int top, std::string& error) {
+  const int k = kHighResolutionScale;
+  const int right = kMargin + kCropWidth * k + kGap;
+  int y = top;
+  for (const DetailCrop& crop : kDetailCrops) {
+    const TextureEntry* entry = FindTexture(crop.name);
+    Image8 original, large;
+    if (entry == nullptr || !DrawTexture(*entry, original, error) ||
+        !DrawTexture(*entry, large, error, k)) {
+      if (entry == nullptr) error = std::string("no texture ") + crop.name;
+      return false;
+    }
+    Blit(layers.sheet, Crop(original, crop.x, crop.y, kCropWidth, kCropHeight), kMargin, y, k, 1);
+    Blit(layers.sheet, Crop(large, crop.x * k, crop.y * k, kCropWidth * k, kCropHeight * k), right,
+         y, 1, 1);
+    const float bottom = static_cast<float>(y + kCropHeight * k);
+    for (const int x : {kMargin, right}) {
+      Frame(layers.frames, static_cast<float>(x - 1), static_cast<float>(y - 1),
+            static_cast<float>(x + kCropWidth * k + 1), bottom + 1);
+    }
+    const TextStyle caption{Face::SansBold, 13.0f, 0.3f, 1.0f, 0.0f};
+    const TextStyle detail{Face::Mono, 11.0f, 0.0f, 1.0f, 0.0f};
+    type.Draw(layers.captions, kMargin, bottom + 18, caption, crop.name);
+    type.Draw(layers.details, kMargin, bottom + 34, detail, "the show's file, enlarged 4 x");
+    type.Draw(layers.captions, static_cast<float>(right), bottom + 18, caption,
+              std::string(kHighResolutionFolder) + "/" + crop.name);
+    type.Draw(layers.details, static_cast<float>(right), bottom + 34, detail,
+              "the high-resolution file, drawn again at 4 x the size");
+    y += kDetailRow;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteContactSheet(const std::string& path, const music::Pcm* music, std::string& error) {
@@ -88,16 +149,17 @@ bool WriteContactSheet(const std::string& path, const music::Pcm* music, std::st
     x += t.Width() + kGap;
     rowHeight = std::max(rowHeight, t.Height());
   }
-  const int musicTop = y + rowHeight + kCaption + kGap + 20;
+  const int detailTop = y + rowHeight + kCaption + kGap + 20;
+  const int musicTop = detailTop + DetailPanelHeight();
   const int height = music != nullptr ? musicTop + kMusicHeight + kCaption + kMargin
-                                      : y + rowHeight + kCaption + kMargin;
+                                      : musicTop - kGap + kMargin;
 
   Canvas sheet(kWidth, height, Hex(0x1B1B1E));
   Mask title(kWidth, height), captions(kWidth, height), details(kWidth, height), frames(kWidth, height);
   type.Draw(title, kMargin, 58.0f, {Face::SansBold, 30.0f, 6.0f, 1.0f, 0.0f}, "MORVANE");
   type.Draw(details, kMargin, 86.0f, {Face::Mono, 13.0f, 0.5f, 1.0f, 0.0f},
             "generated data: textures at their file sizes (640-wide pictures at half size, "
-            "64 x 64 sprites doubled); the music below");
+            "64 x 64 sprites doubled); below, the high-resolution set and the music");
   for (const Tile& t : tiles) {
     Blit(sheet, t.image, t.x, t.y, t.scaleNum, t.scaleDen);
     Frame(frames, static_cast<float>(t.x - 1), static_cast<float>(t.y - 1),
@@ -111,6 +173,7 @@ bool WriteContactSheet(const std::string& path, const music::Pcm* music, std::st
     type.Draw(details, static_cast<float>(t.x), base + 16.0f, {Face::Mono, 11.0f, 0.0f, 1.0f, 0.0f},
               size);
   }
+  if (!DrawDetailPanel(type, {sheet, captions, details, frames}, detailTop, error)) return false;
   // The terrain pictures: the only corner the ground ever shows.
   Mask corners(kWidth, height);
   for (const Tile& t : tiles) {

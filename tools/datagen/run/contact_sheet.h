@@ -1,5 +1,6 @@
 // One picture of everything the show looks at and listens to: every texture with its name and
-// size, and the music's spectrogram and loudness with the scene changes marked.
+// size, crops of the high-resolution set beside the same crops of the originals enlarged, and
+// the music's spectrogram and loudness with the scene changes marked.
 #pragma once
 
 #include <string>
