@@ -42,3 +42,7 @@ sed 's/^/  /' "$scratch/capture.txt"
 echo
 echo "== Capture of the whole show at four render sizes"
 bench/render_sizes.sh
+
+echo
+echo "== The generated data and the high-resolution set"
+bench/data.sh
