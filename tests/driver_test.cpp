@@ -8,6 +8,7 @@
 #include "compat/bass/bass.h"
 #include "compat/bass/bass_testing.h"
 #include "driver/demo.h"
+#include "driver/timeline.h"
 #include "support/show_fixture.h"
 #include "support/test_mp3.h"
 

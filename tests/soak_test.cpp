@@ -10,6 +10,7 @@
 #include <string>
 
 #include "driver/demo.h"
+#include "driver/timeline.h"
 #include "platform/d3d_render_device.h"
 #include "platform/timer.h"
 #include "support/device_fixture.h"

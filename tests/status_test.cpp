@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "driver/scene.h"
-#include "driver/status.h"
+#include "base/status.h"
+#include "scenes/scene.h"
 
 namespace {
 

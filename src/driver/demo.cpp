@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "driver/status.h"
+#include "base/status.h"
+#include "driver/timeline.h"
 #include "platform/d3d_render_device.h"
 #include "platform/sound_error_text.h"
 #include "platform/sound_stream.h"

@@ -5,16 +5,7 @@
 #include <array>
 
 #include "compat/win32/win32.h"
-#include "driver/scene.h"
-#include "driver/timeline.h"
-
-using SceneFactory = Scene* (*)();
-
-// One factory per scene class, in the order of SceneSlot; a null one leaves its scene out.
-using SceneFactories = std::array<SceneFactory, kSceneCount>;
-
-// The scene classes of the show.
-SceneFactories ShowScenes();
+#include "scenes/show_scenes.h"
 
 // Runs the show with the given scenes. Returns 0 when it ends normally or the user quits, 1
 // after an error message.

@@ -11,6 +11,7 @@
 #include "compat/run_config.h"
 #include "driver/demo.h"
 #include "driver/options.h"
+#include "driver/timeline.h"
 #include "stats/frame_stats.h"
 
 namespace {
@@ -131,6 +132,6 @@ int main(int argc, char** argv) {
 
   int status = options.stats ? RunDemo(TimedScenes(ShowScenes())) : WinMain(nullptr, nullptr, nullptr, 0);
   if (Captures(options)) status = FinishCapture(options, status);
-  if (options.stats) PrintFrameStats(stdout);
+  if (options.stats) PrintFrameStats(stdout, ScenesInShowOrder());
   return status;
 }

@@ -1,5 +1,7 @@
 #include "driver/timeline.h"
 
+#include <algorithm>
+
 #include "compat/bass/bass.h"
 
 std::optional<SceneSlot> TimelineSceneAt(float seconds) {
@@ -20,4 +22,12 @@ float MusicSeconds(DWORD position, float bytesPerSecond) {
   const auto signedPosition = static_cast<std::int32_t>(position);
   return static_cast<float>(static_cast<double>(signedPosition) /
                             static_cast<double>(bytesPerSecond));
+}
+
+std::vector<SceneSlot> ScenesInShowOrder() {
+  std::vector<SceneSlot> order;
+  for (const TimelineRow& row : kTimeline) {
+    if (std::find(order.begin(), order.end(), row.scene) == order.end()) order.push_back(row.scene);
+  }
+  return order;
 }

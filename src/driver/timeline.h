@@ -3,12 +3,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "compat/win32/win32.h"
-
-// The seven scene classes, in the order they are made and initialised.
-enum class SceneSlot { Test, Polez, Schtar, Stekelz, ZwartEnWit, Velmo, Marble };
-inline constexpr int kSceneCount = 7;
+#include "scenes/show_scenes.h"
 
 struct TimelineRow {
   SceneSlot scene;
@@ -26,6 +24,9 @@ inline constexpr TimelineRow kTimeline[] = {
 
 // The scene whose window holds the time, if any (none before 0, after 171.5 and for NaN).
 std::optional<SceneSlot> TimelineSceneAt(float seconds);
+
+// Every scene once, in the order the show first plays it.
+std::vector<SceneSlot> ScenesInShowOrder();
 
 // Bytes per second of a channel from its frequency and its 8-bit and mono flags.
 std::int32_t BytesPerSecond(DWORD frequency, DWORD flags);

@@ -13,7 +13,7 @@ StatusCode Fail(RenderDevice* device, StatusCode status) {
 StatusCode D3DRenderDevice::Create(int width, int height) {
   Shutdown();
   direct3D = Direct3DCreate8(D3D_SDK_VERSION);
-  if (!direct3D) return Fail(this, -2);
+  if (!direct3D) return Fail(this, status::kDirect3DUnavailable);
 
   const StatusCode windowStatus = CreateWindowAndClass(width, height);
   if (windowStatus < 0) return Fail(this, windowStatus);
@@ -22,13 +22,19 @@ StatusCode D3DRenderDevice::Create(int width, int height) {
   const StatusCode modeStatus = ChooseDisplayMode(width, height, &mode);
   if (modeStatus < 0) return Fail(this, modeStatus);
 
-  if (FAILED(direct3D->GetDeviceCaps(adapter, D3DDEVTYPE_HAL, &caps))) return Fail(this, -8);
+  if (FAILED(direct3D->GetDeviceCaps(adapter, D3DDEVTYPE_HAL, &caps))) {
+    return Fail(this, status::kDeviceCapsUnavailable);
+  }
   FillPresentParameters(mode);
   const HRESULT created = direct3D->CreateDevice(adapter, D3DDEVTYPE_HAL, window,
                                                  BehaviourFlags(), &presentParameters, &device);
-  if (FAILED(created)) return Fail(this, created == D3DERR_DRIVERINTERNALERROR ? -11 : -12);
+  if (FAILED(created)) {
+    return Fail(this, created == D3DERR_DRIVERINTERNALERROR ? status::kDriverInternalError
+                                                            : status::kDeviceNotCreated);
+  }
 
-  const StatusCode bufferStatus = CreateBuffers(-13, -14);
+  const StatusCode bufferStatus =
+      CreateBuffers(status::kVertexBufferNotCreated, status::kIndexBufferNotCreated);
   if (bufferStatus < 0) return Fail(this, bufferStatus);
 
   running = true;
@@ -43,7 +49,7 @@ StatusCode D3DRenderDevice::CreateWindowAndClass(int width, int height) {
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   windowClass.lpszClassName = kWindowClassName;
-  if (!RegisterClassA(&windowClass)) return -3;
+  if (!RegisterClassA(&windowClass)) return status::kWindowClassNotRegistered;
   classRegistered = true;
 
   RECT rect{0, 0, width, height};
@@ -51,7 +57,7 @@ StatusCode D3DRenderDevice::CreateWindowAndClass(int width, int height) {
   window = CreateWindowExA(WS_EX_TOPMOST, kWindowClassName, "Engine", WS_POPUP, 0, 0,
                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
-  if (!window) return -4;
+  if (!window) return status::kWindowNotCreated;
 
   SetPropA(window, "classPtr", this);
   ShowWindow(window, SW_SHOW);
@@ -66,7 +72,7 @@ StatusCode D3DRenderDevice::ChooseDisplayMode(int width, int height, D3DDISPLAYM
   for (UINT index = count; index-- > 0;) {
     D3DDISPLAYMODE mode{};
     if (FAILED(direct3D->EnumAdapterModes(adapter, index, &mode))) {
-      if (!found) return -23;
+      if (!found) return status::kDisplayModesUnreadable;
       break;
     }
     if (mode.Width != static_cast<UINT>(width) || mode.Height != static_cast<UINT>(height)) {
@@ -78,7 +84,7 @@ StatusCode D3DRenderDevice::ChooseDisplayMode(int width, int height, D3DDISPLAYM
       found = true;
     }
   }
-  return found ? 0 : -24;
+  return found ? status::kOk : status::kNoDisplayMode;
 }
 
 bool D3DRenderDevice::PassesFormatChecks(D3DFORMAT format) {
@@ -136,7 +142,7 @@ void D3DRenderDevice::MakeReady() {
 }
 
 StatusCode D3DRenderDevice::Update() {
-  if (!running) return -15;
+  if (!running) return status::kDeviceNotRunning;
 
   MSG message;
   while (PeekMessageA(&message, window, 0, 0, PM_NOREMOVE)) {
@@ -167,9 +173,10 @@ StatusCode D3DRenderDevice::ResetLostDevice() {
   }
   if (FAILED(device->Reset(&presentParameters))) {
     running = false;
-    return -20;
+    return status::kResetFailed;
   }
-  const StatusCode bufferStatus = CreateBuffers(-21, -22);
+  const StatusCode bufferStatus =
+      CreateBuffers(status::kVertexBufferNotRemade, status::kIndexBufferNotRemade);
   if (bufferStatus < 0) {
     running = false;
     return bufferStatus;

@@ -61,7 +61,7 @@ namespace {
 
 StatusCode SetFogStates(RenderDevice* device, DWORD enable, DWORD range, DWORD mode,
                         DWORD colour, DWORD start, DWORD end) {
-  if (!device || !device->IsReady()) return -28;
+  if (!device || !device->IsReady()) return status::kDeviceNotReady;
   IDirect3DDevice8* d3dDevice = device->GetD3DDevice();
   d3dDevice->SetRenderState(D3DRS_FOGENABLE, enable);
   d3dDevice->SetRenderState(D3DRS_RANGEFOGENABLE, range);

@@ -1,9 +1,9 @@
 // The window, the Direct3D 8 device and the two dynamic buffers that every draw shares.
 #pragma once
 
+#include "base/status.h"
 #include "compat/d3d8/d3d8.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 
 class RenderDevice {
  public:

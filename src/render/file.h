@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "base/status.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 
 class File {
  public:

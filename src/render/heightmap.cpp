@@ -10,15 +10,15 @@ StatusCode Mesh::LoadHeightmap(const char* path, float heightDivisor, std::int32
                                std::int32_t depth) {
   Free();
   // Below 1 there is no grid to make (and the counts would turn negative).
-  if (width > 255 || depth > 255 || width < 1 || depth < 1) return -41;
+  if (width > 255 || depth > 255 || width < 1 || depth < 1) return status::kHeightmapTooLarge;
 
   File file;
-  if (file.Open(path) < 0) return -40;
+  if (file.Open(path) < 0) return status::kHeightmapNotOpened;
   const DWORD sampleCount = static_cast<DWORD>(width * depth);
   std::unique_ptr<signed char[]> samples(new (std::nothrow) signed char[sampleCount]);
   if (!samples || file.Read(samples.get(), sampleCount) < 0) {
     file.Close();
-    return -42;
+    return status::kHeightmapTruncated;
   }
   file.Close();
 

@@ -19,7 +19,7 @@ class ByteReader {
   ByteReader(const BYTE* bytes, DWORD size) : at_(bytes), left_(size) {}
 
   StatusCode Read(void* buffer, DWORD size) {
-    if (size > left_) return -1;
+    if (size > left_) return status::kFileFailed;
     if (size > 0) std::memcpy(buffer, at_, size);
     at_ += size;
     left_ -= size;
@@ -61,30 +61,30 @@ StatusCode Mesh::Load(const char* path, float scale) {
   DWORD size = 0;
   {
     File file;
-    if (file.Open(path) < 0) return -25;
+    if (file.Open(path) < 0) return status::kMeshNotOpened;
     // The whole file first: only then can its counts be weighed against what it holds.
-    if (file.ReadToEnd(bytes, size) < 0) return -26;
+    if (file.ReadToEnd(bytes, size) < 0) return status::kMeshTruncated;
   }
   ByteReader reader(bytes.get(), size);
 
   char magic[3];
-  if (reader.Read(magic, 3) < 0) return -26;
-  if (magic[0] != 'E' || magic[1] != 'M' || magic[2] != 'V') return -27;
+  if (reader.Read(magic, 3) < 0) return status::kMeshTruncated;
+  if (magic[0] != 'E' || magic[1] != 'M' || magic[2] != 'V') return status::kMeshNotEmv;
 
   if (reader.Read(&vertexCount, 4) < 0 || !reader.Holds(vertexCount, 12)) {
     Free();
-    return -26;
+    return status::kMeshTruncated;
   }
   vertices = new (std::nothrow) float[static_cast<std::size_t>(vertexCount) * 3];
   if (!vertices) {
     Free();
-    return -26;
+    return status::kMeshTruncated;
   }
   for (std::int32_t i = 0; i < vertexCount; ++i) {
     float position[3];
     if (reader.Read(position, 12) < 0) {
       Free();
-      return -26;
+      return status::kMeshTruncated;
     }
     vertices[3 * i] = position[0] * scale;
     vertices[3 * i + 1] = position[1] * scale;
@@ -93,25 +93,25 @@ StatusCode Mesh::Load(const char* path, float scale) {
 
   if (reader.Read(&faceCount, 4) < 0 || !reader.Holds(faceCount, 12)) {
     Free();
-    return -26;
+    return status::kMeshTruncated;
   }
   faces = new (std::nothrow) std::int32_t[static_cast<std::size_t>(faceCount) * 3];
   if (!faces || reader.Read(faces, static_cast<DWORD>(faceCount) * 12) < 0) {
     Free();
-    return -26;
+    return status::kMeshTruncated;
   }
   // The renderers index the vertex array with these, so none may point outside it.
   for (std::int64_t i = 0; i < std::int64_t{faceCount} * 3; ++i) {
     if (faces[i] < 0 || faces[i] >= vertexCount) {
       Free();
-      return -26;
+      return status::kMeshTruncated;
     }
   }
 
   restVertices = new (std::nothrow) float[static_cast<std::size_t>(vertexCount) * 3];
   if (!restVertices) {
     Free();
-    return -26;
+    return status::kMeshTruncated;
   }
   std::memcpy(restVertices, vertices, sizeof(float) * 3 * static_cast<std::size_t>(vertexCount));
   return 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "driver/status.h"
+#include "base/status.h"
 
 struct Mesh {
   Mesh() = default;

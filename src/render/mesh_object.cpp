@@ -26,26 +26,30 @@ void MeshObject::SetLight(int index, Light* light) {
 }
 
 StatusCode MeshObject::Render() {
-  if (!device || !device->IsReady()) return -28;
-  if (!mesh) return -30;
+  if (!device || !device->IsReady()) return status::kDeviceNotReady;
+  if (!mesh) return status::kNoMesh;
   // A hand-filled mesh may claim a count without its array: that draws as nothing.
-  if (mesh->vertexCount <= 0 || !mesh->vertices) return -31;
-  if (mesh->vertexCount > kMaxVertices) return -37;
-  if (mesh->faceCount <= 0 || !mesh->faces) return -38;
-  if (mesh->faceCount > kMaxFaces) return -39;
-  if (!camera) return -33;
-  if (lighting && !material) return -34;
+  if (mesh->vertexCount <= 0 || !mesh->vertices) return status::kNoVertices;
+  if (mesh->vertexCount > kMaxVertices) return status::kTooManyVertices;
+  if (mesh->faceCount <= 0 || !mesh->faces) return status::kNoFaces;
+  if (mesh->faceCount > kMaxFaces) return status::kTooManyFaces;
+  if (!camera) return status::kNoCamera;
+  if (lighting && !material) return status::kNoMaterial;
   IDirect3DDevice8* d3dDevice = device->GetD3DDevice();
 
   ComputeVertexNormals(*mesh, normals_);
 
   BYTE* vertexBytes = nullptr;
-  if (FAILED(device->GetVertexBuffer()->Lock(0, 0, &vertexBytes, 0))) return -35;
+  if (FAILED(device->GetVertexBuffer()->Lock(0, 0, &vertexBytes, 0))) {
+    return status::kVertexBufferNotLocked;
+  }
   FillMeshVertices(*mesh, normals_.data(), color, reinterpret_cast<ToolkitVertex*>(vertexBytes));
   device->GetVertexBuffer()->Unlock();
 
   BYTE* indexBytes = nullptr;
-  if (FAILED(device->GetIndexBuffer()->Lock(0, 0, &indexBytes, 0))) return -36;
+  if (FAILED(device->GetIndexBuffer()->Lock(0, 0, &indexBytes, 0))) {
+    return status::kIndexBufferNotLocked;
+  }
   FillMeshIndices(*mesh, reinterpret_cast<WORD*>(indexBytes));
   device->GetIndexBuffer()->Unlock();
 

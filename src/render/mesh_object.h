@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/status.h"
 #include "compat/d3dx/d3dx8.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 #include "render/camera.h"
 #include "render/draw_steps.h"

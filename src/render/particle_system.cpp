@@ -9,18 +9,20 @@ void ParticleSystem::SetLight(int index, Light* light) {
 }
 
 StatusCode ParticleSystem::Render() {
-  if (!device || !device->IsReady()) return -28;
-  if (!mesh) return -30;
+  if (!device || !device->IsReady()) return status::kDeviceNotReady;
+  if (!mesh) return status::kNoMesh;
   // A hand-filled mesh may claim a count without its array: that draws as nothing.
-  if (mesh->vertexCount <= 0 || !mesh->vertices) return -31;
-  if (mesh->vertexCount > kMaxParticles) return -32;
-  if (!camera) return -33;
-  if (lighting && !material) return -34;
+  if (mesh->vertexCount <= 0 || !mesh->vertices) return status::kNoVertices;
+  if (mesh->vertexCount > kMaxParticles) return status::kTooManyParticles;
+  if (!camera) return status::kNoCamera;
+  if (lighting && !material) return status::kNoMaterial;
   IDirect3DDevice8* d3dDevice = device->GetD3DDevice();
   const std::int32_t count = mesh->vertexCount;
 
   BYTE* vertexBytes = nullptr;
-  if (FAILED(device->GetVertexBuffer()->Lock(0, 0, &vertexBytes, 0))) return -35;
+  if (FAILED(device->GetVertexBuffer()->Lock(0, 0, &vertexBytes, 0))) {
+    return status::kVertexBufferNotLocked;
+  }
 
   const D3DXMATRIX world = WorldRotation(rotationX, rotationY, rotationZ);
   const D3DXMATRIX view = CameraView(*camera);
@@ -33,7 +35,9 @@ StatusCode ParticleSystem::Render() {
   device->GetVertexBuffer()->Unlock();
 
   BYTE* indexBytes = nullptr;
-  if (FAILED(device->GetIndexBuffer()->Lock(0, 0, &indexBytes, 0))) return -36;
+  if (FAILED(device->GetIndexBuffer()->Lock(0, 0, &indexBytes, 0))) {
+    return status::kIndexBufferNotLocked;
+  }
   FillParticleIndices(count, reinterpret_cast<WORD*>(indexBytes));
   device->GetIndexBuffer()->Unlock();
 

@@ -2,8 +2,8 @@
 // without depth writes: additively, or multiplied for dark sprites.
 #pragma once
 
+#include "base/status.h"
 #include "compat/d3d8/d3d8.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 #include "render/camera.h"
 #include "render/draw_steps.h"

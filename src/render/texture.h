@@ -1,8 +1,8 @@
 // One Direct3D texture made from an image file at a size the scene chooses.
 #pragma once
 
+#include "base/status.h"
 #include "compat/d3d8/d3d8.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 
 struct Texture {

@@ -1,6 +1,6 @@
 #include "scenes/marble.h"
 
-#include "driver/status.h"
+#include "base/status.h"
 #include "platform/render_device.h"
 #include "platform/timer.h"
 #include "scenes/shared_random.h"

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "driver/scene.h"
 #include "render/camera.h"
 #include "render/light.h"
 #include "render/material.h"
@@ -13,6 +12,7 @@
 #include "render/mesh_object.h"
 #include "render/texture.h"
 #include "scenes/marble_puzzle.h"
+#include "scenes/scene.h"
 
 class Marble : public Scene {
  public:

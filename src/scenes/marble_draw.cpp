@@ -2,8 +2,8 @@
 // does not set again carries over from the draw before, and from the frame before.
 #include <cmath>
 
+#include "base/status.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 #include "platform/timer.h"
 #include "scenes/marble.h"

@@ -1,7 +1,7 @@
 #include "scenes/polez.h"
 
+#include "base/status.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 #include "scenes/scene_support.h"
 

@@ -3,7 +3,6 @@
 // that fills the screen. Its motion follows the driver's timer; it ignores the music time.
 #pragma once
 
-#include "driver/scene.h"
 #include "platform/timer.h"
 #include "render/camera.h"
 #include "render/light.h"
@@ -11,6 +10,7 @@
 #include "render/mesh.h"
 #include "render/mesh_object.h"
 #include "render/texture.h"
+#include "scenes/scene.h"
 
 class Polez : public Scene {
  public:

@@ -1,8 +1,8 @@
 // What every scene does the same way.
 #pragma once
 
+#include "base/status.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 
 // A draw that fails does not stop the frame: its text goes to the debugger output.
 inline void ReportDraw(StatusCode status) {

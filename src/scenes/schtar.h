@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "compat/d3dx/d3dx8.h"
-#include "driver/scene.h"
 #include "platform/timer.h"
 #include "render/camera.h"
 #include "render/light.h"
@@ -15,6 +14,7 @@
 #include "render/mesh_object.h"
 #include "render/particle_system.h"
 #include "render/texture.h"
+#include "scenes/scene.h"
 
 class Schtar : public Scene {
  public:

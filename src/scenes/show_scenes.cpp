@@ -1,4 +1,4 @@
-#include "driver/demo.h"
+#include "scenes/show_scenes.h"
 
 // The scene classes, one header each, in the order they are made.
 #include "scenes/test_scene.h"

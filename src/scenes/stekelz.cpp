@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/status.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 #include "scenes/scene_support.h"
 

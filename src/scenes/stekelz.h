@@ -5,13 +5,13 @@
 
 #include <optional>
 
-#include "driver/scene.h"
 #include "platform/timer.h"
 #include "render/camera.h"
 #include "render/mesh.h"
 #include "render/mesh_object.h"
 #include "render/particle_system.h"
 #include "render/texture.h"
+#include "scenes/scene.h"
 #include "scenes/schtar.h"  // the ripple Stekelz shares with Schtar
 
 class Stekelz : public Scene {

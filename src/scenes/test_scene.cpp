@@ -1,7 +1,7 @@
 #include "scenes/test_scene.h"
 
+#include "base/status.h"
 #include "compat/win32/win32.h"
-#include "driver/status.h"
 #include "platform/render_device.h"
 #include "platform/timer.h"
 #include "render/math_helpers.h"

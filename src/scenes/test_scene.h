@@ -3,13 +3,13 @@
 #pragma once
 
 #include "compat/d3dx/d3dx8.h"
-#include "driver/scene.h"
 #include "render/camera.h"
 #include "render/light.h"
 #include "render/material.h"
 #include "render/mesh.h"
 #include "render/mesh_object.h"
 #include "render/texture.h"
+#include "scenes/scene.h"
 
 class Test : public Scene {
  public:

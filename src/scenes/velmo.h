@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "driver/scene.h"
 #include "render/camera.h"
 #include "render/mesh.h"
 #include "render/mesh_object.h"
 #include "render/texture.h"
+#include "scenes/scene.h"
 
 class Velmo : public Scene {
  public:

@@ -2,12 +2,12 @@
 // seen by a camera that flies along seven key views on the scene's own clock.
 #pragma once
 
-#include "driver/scene.h"
 #include "render/camera.h"
 #include "render/mesh.h"
 #include "render/mesh_object.h"
 #include "render/particle_system.h"
 #include "render/texture.h"
+#include "scenes/scene.h"
 
 class ZwartEnWit : public Scene {
  public:

@@ -17,9 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kSceneNames[kSceneCount] = {"Test",       "Polez", "Schtar", "Stekelz",
-                                              "ZwartEnWit", "Velmo", "Marble"};
-
 struct OpenFrame {
   int slot;
   Clock::time_point start;
@@ -94,16 +91,6 @@ SceneFactories TimedFactories(const SceneFactories& scenes, std::integer_sequenc
   return {(scenes[Slots] ? &MakeTimedScene<Slots> : nullptr)...};
 }
 
-// Scenes in the order the show first plays them.
-std::vector<int> SlotsInShowOrder() {
-  std::vector<int> order;
-  for (const TimelineRow& row : kTimeline) {
-    const int slot = static_cast<int>(row.scene);
-    if (std::find(order.begin(), order.end(), slot) == order.end()) order.push_back(slot);
-  }
-  return order;
-}
-
 long PeakResidentMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -120,12 +107,13 @@ SceneFactories TimedScenes(const SceneFactories& scenes) {
   return TimedFactories(scenes, std::make_integer_sequence<int, kSceneCount>());
 }
 
-void PrintFrameStats(std::FILE* out) {
+void PrintFrameStats(std::FILE* out, const std::vector<SceneSlot>& order) {
   const StatsState& stats = Stats();
   std::vector<SceneFigures> rows;
   std::vector<FrameSample> all;
   long allFrames = 0;
-  for (const int slot : SlotsInShowOrder()) {
+  for (const SceneSlot scene : order) {
+    const int slot = static_cast<int>(scene);
     if (stats.frames[slot] == 0) continue;
     rows.push_back(Summarise(kSceneNames[slot], stats.frames[slot], stats.samples[slot]));
     all.insert(all.end(), stats.samples[slot].begin(), stats.samples[slot].end());

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
-#include "driver/demo.h"
+#include "scenes/show_scenes.h"
 
 // The start of the program, for the start-up time. Call first thing in main.
 void MarkProgramStart();
@@ -13,6 +14,7 @@ void MarkProgramStart();
 // The same scenes, each wrapped so that its frames are timed.
 SceneFactories TimedScenes(const SceneFactories& scenes);
 
-// The table of every scene that drew a frame, the whole show, the start-up time (from
-// MarkProgramStart to the end of the first frame's drawing) and the peak resident memory.
-void PrintFrameStats(std::FILE* out);
+// The table of every scene that drew a frame, in the order given (the order the show first
+// plays them), the whole show, the start-up time (from MarkProgramStart to the end of the first
+// frame's drawing) and the peak resident memory.
+void PrintFrameStats(std::FILE* out, const std::vector<SceneSlot>& order);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
 #include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3dx/d3dx8.h"
-#include "driver/status.h"
 #include "platform/timer.h"
 #include "scenes/marble.h"
 #include "scenes/marble_puzzle_rules.h"

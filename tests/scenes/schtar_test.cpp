@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/status.h"
+#include "base/status.h"
 #include "platform/timer.h"
 #include "support/scene_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/status.h"
+#include "base/status.h"
 #include "support/scene_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/scene.h"
 #include "platform/d3d_render_device.h"
 #include "platform/timer.h"
+#include "scenes/scene.h"
 #include "support/device_fixture.h"
 
 namespace scene_test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
-#include "driver/scene.h"
 #include "platform/d3d_render_device.h"
+#include "scenes/scene.h"
 #include "support/device_fixture.h"
 #include "support/forwarding_d3d_device.h"
 #include "support/spying_render_device.h"

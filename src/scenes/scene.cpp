@@ -1,4 +1,4 @@
-#include "driver/scene.h"
+#include "scenes/scene.h"
 
 SceneResult MakeSceneResult(const char* text, const char* caption) { return {text, caption}; }
 
