@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
+# Only what the show needs: the program and its data, not the tests and benchmarks.
+cmake --build build -j"$(nproc)" --target morvane data
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}" ]]; then
   # Nowhere to show it: make the show a video file instead, with its music.

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds it and runs every test.
+# Installs what the project needs, builds it and runs every test (a few minutes). With --full,
+# then the sanitizer build and a short fuzz of each loader as well (what CI runs).
+#
+#   ./test.sh [--full]
 set -euo pipefail
 cd "$(dirname "$0")"
+
+full=false
+case "${1:-}" in
+  "") ;;
+  --full) full=true ;;
+  *)
+    echo "usage: ./test.sh [--full]" >&2
+    exit 2
+    ;;
+esac
 
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 
 # No display is needed: windows open on SDL's off-screen driver (Mesa's software OpenGL).
-cd build
-SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd build && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
 
-# The sanitizer build (the tests, then two seconds of each scene) and a short fuzz of each
-# loader; both scripts work from the repository's root.
-../scripts/sanitize.sh
-../scripts/fuzz.sh 30
+if $full; then
+  # The sanitizer build (the tests, then two seconds of each scene) and a short fuzz of each
+  # loader; both scripts work from the repository's root.
+  ./scripts/sanitize.sh
+  ./scripts/fuzz.sh 30
+fi
