@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "compat/d3d8/d3d8.h"
+
 namespace compat::d3d8 {
 namespace {
 
@@ -47,8 +49,8 @@ void main() {
 }
 )";
 
-// The states as constants come first (see StateConstants); the compiler drops every branch
-// they rule out.
+// The states as constants come first (see StateConstants), after Direct3D's names for the
+// texture arguments and operations; the compiler drops every branch the states rule out.
 constexpr const char* kFragmentShader = R"(
 in vec4 smoothDiffuse;
 flat in vec4 flatDiffuse;
@@ -64,20 +66,20 @@ uniform sampler2D stage0;
 out vec4 fragColor;
 
 vec4 Argument(int argument, vec4 diffuse, vec4 specular, vec4 texel) {
-  int source = argument & 15;
-  if (source == 2) return texel;
-  if (source == 3) return textureFactor;
-  if (source == 4) return specular;
+  int source = argument & D3DTA_SELECTMASK;
+  if (source == D3DTA_TEXTURE) return texel;
+  if (source == D3DTA_TFACTOR) return textureFactor;
+  if (source == D3DTA_SPECULAR) return specular;
   return diffuse;  // diffuse, and current: at stage 0 the current colour is the diffuse one
 }
 
 vec4 Operate(int operation, vec4 a, vec4 b, vec4 diffuse) {
-  if (operation == 2) return a;
-  if (operation == 3) return b;
-  if (operation == 4) return a * b;
-  if (operation == 5) return min(a * b * 2.0, 1.0);
-  if (operation == 6) return min(a * b * 4.0, 1.0);
-  if (operation == 7) return min(a + b, 1.0);
+  if (operation == D3DTOP_SELECTARG1) return a;
+  if (operation == D3DTOP_SELECTARG2) return b;
+  if (operation == D3DTOP_MODULATE) return a * b;
+  if (operation == D3DTOP_MODULATE2X) return min(a * b * 2.0, 1.0);
+  if (operation == D3DTOP_MODULATE4X) return min(a * b * 4.0, 1.0);
+  if (operation == D3DTOP_ADD) return min(a + b, 1.0);
   return diffuse;  // disabled, or an operation the show never asks for
 }
 
@@ -99,6 +101,25 @@ void main() {
 }
 )";
 
+// The texture-stage constants the fragment shader tests against, with the values of d3d8.h.
+std::string Direct3DNames() {
+  const struct {
+    const char* name;
+    DWORD value;
+  } names[] = {
+      {"D3DTA_SELECTMASK", D3DTA_SELECTMASK},   {"D3DTA_TEXTURE", D3DTA_TEXTURE},
+      {"D3DTA_TFACTOR", D3DTA_TFACTOR},         {"D3DTA_SPECULAR", D3DTA_SPECULAR},
+      {"D3DTOP_SELECTARG1", D3DTOP_SELECTARG1}, {"D3DTOP_SELECTARG2", D3DTOP_SELECTARG2},
+      {"D3DTOP_MODULATE", D3DTOP_MODULATE},     {"D3DTOP_MODULATE2X", D3DTOP_MODULATE2X},
+      {"D3DTOP_MODULATE4X", D3DTOP_MODULATE4X}, {"D3DTOP_ADD", D3DTOP_ADD},
+  };
+  std::string text;
+  for (const auto& [name, value] : names) {
+    text += std::string("const int ") + name + " = " + std::to_string(value) + ";\n";
+  }
+  return text;
+}
+
 std::string StateConstants(const ShaderKey& key) {
   const auto flag = [](const char* name, bool value) {
     return std::string("const bool ") + name + (value ? " = true;\n" : " = false;\n");
@@ -106,7 +127,7 @@ std::string StateConstants(const ShaderKey& key) {
   const auto number = [](const char* name, int value) {
     return std::string("const int ") + name + " = " + std::to_string(value) + ";\n";
   };
-  return "#version 330 core\n" + flag("flatShading", key.flatShading) +
+  return "#version 330 core\n" + Direct3DNames() + flag("flatShading", key.flatShading) +
          flag("hasTexture", key.hasTexture) + number("colorOp", key.colorOp) +
          number("colorArg1", key.colorArg1) + number("colorArg2", key.colorArg2) +
          number("alphaOp", key.alphaOp) + number("alphaArg1", key.alphaArg1) +

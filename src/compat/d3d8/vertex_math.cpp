@@ -25,7 +25,7 @@ D3DMATRIX TransposeMatrix(const D3DMATRIX& m) {
 // Cofactor expansion through the 2 x 2 minors of the top and bottom row pairs. Worked in
 // double: it runs once per draw, and the normal matrix of a small-scaled world is then exact
 // enough that the lighting does not drift.
-std::optional<D3DMATRIX> InvertMatrix(const D3DMATRIX& m) {
+std::optional<D3DMATRIX> InvertMatrix(const D3DMATRIX& m, float* determinantOut) {
   double a[4][4];
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) a[row][column] = m.m[row][column];
@@ -45,6 +45,7 @@ std::optional<D3DMATRIX> InvertMatrix(const D3DMATRIX& m) {
   const double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
 
   const double determinant = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  if (determinantOut) *determinantOut = static_cast<float>(determinant);
   if (determinant == 0.0 || !std::isfinite(determinant)) return std::nullopt;
   const double k = 1.0 / determinant;
 

@@ -82,7 +82,8 @@ D3DMATRIX MultiplyMatrices(const D3DMATRIX& a, const D3DMATRIX& b);
 
 D3DMATRIX TransposeMatrix(const D3DMATRIX& m);
 
-// The inverse of a general 4 x 4 matrix, or nothing when it is singular.
-std::optional<D3DMATRIX> InvertMatrix(const D3DMATRIX& m);
+// The inverse of a general 4 x 4 matrix, or nothing when it is singular. The determinant goes
+// to `determinant` when one is given, singular or not.
+std::optional<D3DMATRIX> InvertMatrix(const D3DMATRIX& m, float* determinant = nullptr);
 
 }  // namespace compat::d3d8::pipeline

@@ -1,7 +1,9 @@
 // Vector and matrix functions with the utility library's documented results (row vectors,
 // left-handed coordinates).
 #include <cmath>
+#include <optional>
 
+#include "compat/d3d8/vertex_math.h"
 #include "compat/d3dx/d3dx8.h"
 
 namespace {
@@ -131,45 +133,10 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect
 }
 
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m) {
-  // Cofactors in double precision, then the adjugate over the determinant.
-  double a[4][4];
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) a[row][column] = m->m[row][column];
-  }
-  double inverse[16];
-  const double s0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-  const double s1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-  const double s2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-  const double s3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-  const double s4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-  const double s5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
-  const double c5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-  const double c4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-  const double c3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-  const double c2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-  const double c1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-  const double c0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-  const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-  if (determinant) *determinant = static_cast<float>(det);
-  if (det == 0.0 || !std::isfinite(det)) return nullptr;
-  const double k = 1.0 / det;
-  inverse[0] = (a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3) * k;
-  inverse[1] = (-a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3) * k;
-  inverse[2] = (a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3) * k;
-  inverse[3] = (-a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3) * k;
-  inverse[4] = (-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1) * k;
-  inverse[5] = (a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1) * k;
-  inverse[6] = (-a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1) * k;
-  inverse[7] = (a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1) * k;
-  inverse[8] = (a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0) * k;
-  inverse[9] = (-a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0) * k;
-  inverse[10] = (a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0) * k;
-  inverse[11] = (-a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0) * k;
-  inverse[12] = (-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0) * k;
-  inverse[13] = (a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0) * k;
-  inverse[14] = (-a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0) * k;
-  inverse[15] = (a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0) * k;
-  for (int i = 0; i < 16; ++i) out->m[i / 4][i % 4] = static_cast<float>(inverse[i]);
+  // The device's own inverse (in double precision), so the two can never disagree.
+  const std::optional<D3DMATRIX> inverse = compat::d3d8::pipeline::InvertMatrix(*m, determinant);
+  if (!inverse) return nullptr;
+  static_cast<D3DMATRIX&>(*out) = *inverse;
   return out;
 }
 
