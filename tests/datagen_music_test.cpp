@@ -26,7 +26,7 @@
 #include "music/music.h"
 #include "music/oscillators.h"
 #include "music/reverb.h"
-#include "music/rng.h"
+#include "core/rng.h"
 #include "music/tempo_map.h"
 #include "music/timeline.h"
 #include "music/voices.h"
@@ -133,7 +133,7 @@ const music::Pcm& Soundtrack() {
 // ---- building blocks ----
 
 TEST(MusicRngTest, SameSeedSameSequenceOtherSeedOtherSequence) {
-  music::Rng a(42), b(42), c(43);
+  datagen::Pcg32 a(42), b(42), c(43);
   bool differs = false;
   for (int i = 0; i < 1000; ++i) {
     const std::uint32_t x = a.Next();
@@ -145,7 +145,7 @@ TEST(MusicRngTest, SameSeedSameSequenceOtherSeedOtherSequence) {
     EXPECT_LT(u, 1.0f);
   }
   EXPECT_TRUE(differs);
-  EXPECT_NE(music::MixSeed(1, 2), music::MixSeed(2, 1));
+  EXPECT_NE(datagen::MixSeed(1, 2), datagen::MixSeed(2, 1));
 }
 
 TEST(MusicBufferTest, NewBuffersAreSilentSmallOrLarge) {
@@ -322,7 +322,7 @@ TEST(MusicHarmonyTest, ChordsAreVoicedCloseAndTheBassSitsLow) {
 
 TEST(MusicLimiterTest, NothingPassesTheCeilingAndQuietAudioIsUntouched) {
   music::StereoBuffer loud(kRate);
-  music::Rng rng(7);
+  datagen::Pcg32 rng(7);
   for (std::size_t i = 0; i < loud.Frames(); ++i) {
     const float burst = (i / 4410) % 2 == 0 ? 3.0f : 0.2f;
     loud.left[i] = burst * rng.Bipolar();

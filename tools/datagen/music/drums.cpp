@@ -2,9 +2,10 @@
 // square waves (the metallic part of hats and cymbals), shaped by exponential decays.
 #include <cmath>
 
+#include "core/rng.h"
+
 #include "filters.h"
 #include "oscillators.h"
-#include "rng.h"
 #include "voices.h"
 
 namespace datagen::music {
@@ -41,7 +42,7 @@ class MetalBank {
 
 void RenderKick(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Kick, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   OnePole clickFilter;
   clickFilter.SetLowPass(5000.0f);
   const float tune = std::exp2(note.pitch / 12.0f);
@@ -63,7 +64,7 @@ void RenderKick(const Note& note, std::uint64_t seed, StereoBuffer& out) {
 
 void RenderClap(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Clap, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   StateVariableFilter bandL, bandR;
   bandL.Set(1150.0f, 1.1f);
   bandR.Set(1250.0f, 1.1f);
@@ -85,7 +86,7 @@ void RenderClap(const Note& note, std::uint64_t seed, StereoBuffer& out) {
 
 void RenderSnare(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Snare, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   StateVariableFilter noiseFilter;
   noiseFilter.Set(1700.0f, 0.6f);
   OnePole air;
@@ -106,7 +107,7 @@ void RenderSnare(const Note& note, std::uint64_t seed, StereoBuffer& out) {
 void RenderHat(const Note& note, bool open, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span =
       SpanOf(note, NoteTail(open ? Instrument::OpenHat : Instrument::ClosedHat, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   MetalBank metal(1.0f + 0.02f * note.pitch);
   StateVariableFilter high;
   high.Set(open ? 7200.0f : 8200.0f, 0.8f);
@@ -128,7 +129,7 @@ void RenderHat(const Note& note, bool open, std::uint64_t seed, StereoBuffer& ou
 
 void RenderCrash(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Crash, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   MetalBank metal(1.39f);  // one bank for both sides: the noise alone decorrelates them
   StateVariableFilter highL, highR;
   highL.Set(3200.0f, 0.7f);
@@ -152,7 +153,7 @@ void RenderCrash(const Note& note, std::uint64_t seed, StereoBuffer& out) {
 
 void RenderTom(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Tom, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   OnePole skin;
   skin.SetLowPass(2500.0f);
   const float base = 98.0f * std::exp2(note.pitch / 12.0f);

@@ -5,11 +5,12 @@
 #include <thread>
 #include <vector>
 
+#include "core/rng.h"
+
 #include "delay.h"
 #include "filters.h"
 #include "limiter.h"
 #include "reverb.h"
-#include "rng.h"
 #include "sidechain.h"
 #include "voices.h"
 

@@ -2,10 +2,11 @@
 // whose cutoff follows an envelope and the track's cutoff curve) and a small FM bell.
 #include <cmath>
 
+#include "core/rng.h"
+
 #include "envelope.h"
 #include "filters.h"
 #include "oscillators.h"
-#include "rng.h"
 #include "voices.h"
 
 namespace datagen::music {
@@ -95,7 +96,7 @@ void RenderPad(const Note& note, const Curve& cutoff, std::uint64_t seed, Stereo
   const float gate = static_cast<float>(note.length);
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Pad, note), out);
   Envelope env(shape, gate);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   // A "supersaw": five saws spread over +-14 cents, odd ones left, even ones right.
   constexpr int kVoices = 5;
   const float detune[kVoices] = {-14.0f, -6.0f, 0.0f, 6.5f, 13.5f};
@@ -130,7 +131,7 @@ void RenderLead(const Note& note, const Curve& cutoff, std::uint64_t seed, Stere
   const float gate = static_cast<float>(note.length);
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Lead, note), out);
   Envelope env(shape, gate);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   Oscillator sawA(rng.Uniform()), sawB(rng.Uniform()), square(rng.Uniform());
   StateVariableFilter lowL, lowR;
   for (std::size_t n = span.first; n < span.end; ++n) {
@@ -182,7 +183,7 @@ void RenderStab(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const float gate = static_cast<float>(note.length);
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Stab, note), out);
   Envelope env(shape, gate);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   Oscillator osc[3] = {Oscillator(rng.Uniform()), Oscillator(rng.Uniform()),
                        Oscillator(rng.Uniform())};
   const float hz = MidiToHz(note.pitch);

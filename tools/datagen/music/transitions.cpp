@@ -3,9 +3,10 @@
 // note.time + note.length, whatever the tempo, so a change lands on its second.
 #include <cmath>
 
+#include "core/rng.h"
+
 #include "filters.h"
 #include "oscillators.h"
-#include "rng.h"
 #include "voices.h"
 
 namespace datagen::music {
@@ -17,7 +18,7 @@ constexpr std::size_t kControlBlock = 32;
 
 void RenderImpact(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, NoteTail(Instrument::Impact, note), out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   StateVariableFilter lowL, lowR;
   float phase = 0.0f;
   Decay drop(0.22f), snap(0.004f), boom(0.75f), dust(0.28f);
@@ -44,7 +45,7 @@ void RenderImpact(const Note& note, std::uint64_t seed, StereoBuffer& out) {
 
 void RenderRiser(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, note.length, out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   StateVariableFilter bandL, bandR;
   Oscillator sweepA, sweepB(0.37f);
   const float length = static_cast<float>(note.length);
@@ -73,7 +74,7 @@ void RenderRiser(const Note& note, std::uint64_t seed, StereoBuffer& out) {
 
 void RenderSwell(const Note& note, std::uint64_t seed, StereoBuffer& out) {
   const FrameSpan span = SpanOf(note, note.length, out);
-  Rng rng(seed);
+  Pcg32 rng(seed);
   StateVariableFilter highL, highR, lowL, lowR;
   highL.Set(2400.0f, 0.7f);
   highR.Set(2600.0f, 0.7f);
