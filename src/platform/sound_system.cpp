@@ -17,7 +17,6 @@ SoundSystem::SoundSystem() {
         "oriented and can only be used by one class at a time.\n");
   }
   initialized = false;
-  stopped = false;
 }
 
 SoundSystem::~SoundSystem() {
@@ -64,12 +63,9 @@ int SoundSystem::SetChannelPosition(DWORD handle, DWORD position) {
 
 DWORD SoundSystem::GetChannelPosition(DWORD handle) { return BASS_ChannelGetPosition(handle); }
 
+// Stops the output even when Init never succeeded; frees the library only after it did.
 void SoundSystem::Shutdown() {
-  if (stopped) {
-    stopped = false;
-  } else {
-    BASS_Stop();
-  }
+  BASS_Stop();
   if (initialized) {
     BASS_Free();
     OutputDebugStringA(

@@ -23,5 +23,4 @@ class SoundSystem {
   void Shutdown();
 
   bool initialized;
-  bool stopped;  // playback was already stopped, so Shutdown skips BASS_Stop
 };
