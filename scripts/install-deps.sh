@@ -11,6 +11,7 @@ packages=(
   ffmpeg lame
   xvfb openbox xdotool libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
   clang libclang-rt-14-dev llvm
 )
 

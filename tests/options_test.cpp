@@ -34,6 +34,16 @@ TEST(Options, ReadsFlagsAndFrameSettings) {
   EXPECT_EQ(options.fps, 25);
 }
 
+TEST(Options, ReadsHelpAndVersion) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(Parse({"-h", "--version"}, options, error)) << error;
+  EXPECT_TRUE(options.help && options.version);
+  Options longForm;
+  ASSERT_TRUE(Parse({"--help"}, longForm, error)) << error;
+  EXPECT_TRUE(longForm.help && !longForm.version);
+}
+
 TEST(Options, ReadsCaptureSettings) {
   Options options;
   std::string error;
@@ -138,6 +148,65 @@ TEST(Options, ResolutionMessagesNameTheProblem) {
     EXPECT_FALSE(Parse({"--resolution", c.value}, options, error));
     EXPECT_NE(error.find(c.said), std::string::npos) << error;
   }
+}
+
+// Whatever the line holds, the message names its first fault, in the program's own words.
+TEST(Options, MessagesNameTheFirstFault) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* error;
+  } cases[] = {
+      {{"--bogus", "--fps", "0"}, "unknown option '--bogus'"},
+      {{"--fps", "0", "--bogus"}, "--fps needs a whole number, 1 to 240"},
+      {{"--frames", "out", "--scale", "9", "--fps", "0"}, "--scale needs a whole number, 1 to 8"},
+      {{"--windowed", "--frames"}, "--frames needs a value"},
+      {{"--silent=no"}, "unknown option '--silent=no'"},
+      {{"--fps="}, "unknown option '--fps='"},
+      {{"show.mp4"}, "unknown option 'show.mp4'"},
+      {{"--", "--windowed"}, "unknown option '--'"},
+      {{"--msaa", "0x4"}, "--msaa takes 0 (none), 2, 4 or 8 samples, not '0x4'"},
+      {{"--frames", "out", "--to", "nan"}, "--to needs a number of seconds, 0 or more"},
+      {{"--frames", ""}, "--frames needs a directory"},
+      {{"--capture", ""}, "--capture needs a file name"},
+      {{"--fps", "30"}, "--from, --to and --fps go with --frames or --capture"},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(Parse(c.arguments, options, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+// Whole numbers are decimal, leading zeros and all; a value given again replaces the first.
+TEST(Options, ReadsWholeNumbersInBaseTenAndTheLastOfRepeatedValues) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(
+      Parse({"--capture", "a.mp4", "--capture", "b.mp4", "--fps", "010", "--scale", "08", "--msaa",
+             "08", "--resolution", "auto", "--resolution", "1920x1440", "--windowed", "--windowed"},
+            options, error))
+      << error;
+  EXPECT_EQ(options.captureFile, "b.mp4");
+  EXPECT_EQ(options.fps, 10);
+  EXPECT_EQ(options.scale, 8);
+  EXPECT_EQ(options.msaa, 8);
+  ASSERT_TRUE(options.resolution);
+  EXPECT_FALSE(options.resolution->automatic);
+  EXPECT_EQ(options.resolution->width, 1920);
+  EXPECT_TRUE(options.windowed);
+  EXPECT_FALSE(Parse({"--frames", "out", "--fps", "0x10"}, options, error));
+}
+
+// A value may also be joined to its option's name; a name stays exact.
+TEST(Options, TakesAValueJoinedByAnEqualsSign) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--frames=out", "--fps=25"}, options, error)) << error;
+  EXPECT_EQ(options.framesDirectory, "out");
+  EXPECT_EQ(options.fps, 25);
+  EXPECT_FALSE(Parse({"--Frames=out"}, options, error));
+  EXPECT_EQ(error, "unknown option '--Frames=out'");
 }
 
 }  // namespace

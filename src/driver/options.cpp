@@ -1,35 +1,20 @@
 #include "driver/options.h"
 
-#include <cerrno>
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Far beyond any OpenGL's limit, and small enough that sizes never overflow.
 constexpr long kLargestSize = 1 << 16;
-
-bool ParseSeconds(const char* text, double& value) {
-  char* end = nullptr;
-  errno = 0;
-  const double parsed = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0' || !std::isfinite(parsed) || parsed < 0.0) {
-    return false;
-  }
-  value = parsed;
-  return true;
-}
-
-bool ParseWholeNumber(const char* text, long low, long high, int& value) {
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
-  value = static_cast<int>(parsed);
-  return true;
-}
 
 bool ParseSize(const char* text, int& value) {
   if (*text < '0' || *text > '9') return false;  // no sign, no space
@@ -65,52 +50,115 @@ bool ParseResolution(const std::string& text, Resolution& resolution, std::strin
   return error.empty();
 }
 
-// Options that take a value; the value is the next argument.
-bool ParseValueOption(std::string_view name, const char* value, Options& options,
-                      std::string& error) {
-  if (name == "--frames") {
-    options.framesDirectory = value;
-    if (options.framesDirectory.empty()) error = "--frames needs a directory";
-  } else if (name == "--from") {
-    if (!ParseSeconds(value, options.from)) error = "--from needs a number of seconds, 0 or more";
-  } else if (name == "--to") {
-    if (!ParseSeconds(value, options.to)) error = "--to needs a number of seconds, 0 or more";
-  } else if (name == "--capture") {
-    options.captureFile = value;
-    if (options.captureFile.empty()) error = "--capture needs a file name";
-  } else if (name == "--fps") {
-    if (!ParseWholeNumber(value, 1, 240, options.fps)) error = "--fps needs a whole number, 1 to 240";
-  } else if (name == "--scale") {
-    if (!ParseWholeNumber(value, 1, 8, options.scale)) error = "--scale needs a whole number, 1 to 8";
-  } else if (name == "--resolution") {
+// A check of our own in CLI11's form: an empty answer passes, any other refuses.
+CLI::Validator Check(std::function<std::string(std::string&)> check) {
+  return CLI::Validator(std::move(check), "");
+}
+
+const std::string kRefused = "refused";  // CLI11 needs a reason; ours is in the error
+
+CLI::Validator NotEmpty() {
+  return Check([](std::string& text) { return text.empty() ? kRefused : std::string(); });
+}
+
+// NonNegativeNumber lets "nan" through, as no comparison refuses it.
+CLI::Validator NotNan() {
+  return Check([](std::string& text) {
+    return std::isnan(std::strtod(text.c_str(), nullptr)) ? kRefused : std::string();
+  });
+}
+
+// Whole numbers are decimal, as people write them (CLI11 alone reads 010 as 8 and 0x10 as 16):
+// the text is rewritten in plain decimal, or refused.
+CLI::Validator Decimal() {
+  return Check([](std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0') return kRefused;
+    text = std::to_string(value);
+    return std::string();
+  });
+}
+
+// What the user reads when an option's value will not do; it may quote the value.
+using Complaint = std::function<std::string(const std::string& value)>;
+
+Complaint Says(std::string message) {
+  return [message = std::move(message)](const std::string&) { return message; };
+}
+
+// The checks in turn; the first that fails leaves the complaint in `error` (our words, never
+// CLI11's) and ends the parse. Without a complaint, the check's own answer is the message.
+CLI::Validator Explained(std::vector<CLI::Validator> checks, Complaint complaint,
+                         std::string& error) {
+  return Check(
+      [checks = std::move(checks), complaint = std::move(complaint), &error](std::string& value) {
+        const std::string given = value;
+        for (const CLI::Validator& check : checks) {
+          const std::string problem = check(value);
+          if (problem.empty()) continue;
+          error = complaint ? complaint(given) : problem;
+          return problem;
+        }
+        return std::string();
+      });
+}
+
+// Reading the size is checking it: the check keeps what it read, and its message is ours.
+CLI::Validator ReadResolution(Options& options) {
+  return Check([&options](std::string& text) {
     Resolution resolution;
-    if (ParseResolution(value, resolution, error)) options.resolution = resolution;
-  } else if (name == "--msaa") {
-    int samples = 0;
-    if (ParseWholeNumber(value, 0, 8, samples) && (samples & (samples - 1)) == 0 && samples != 1) {
-      options.msaa = samples;
-    } else {
-      error = "--msaa takes 0 (none), 2, 4 or 8 samples, not '" + std::string(value) + "'";
-    }
+    std::string problem;
+    if (ParseResolution(text, resolution, problem)) options.resolution = resolution;
+    return problem;
+  });
+}
+
+void AddFlags(CLI::App& app, Options& options) {
+  const struct {
+    const char* names;
+    bool Options::*field;
+  } flags[] = {
+      {"--windowed", &Options::windowed}, {"--silent", &Options::silent},
+      {"--vsync", &Options::vsync},       {"--debug", &Options::debug},
+      {"--stats", &Options::stats},       {"-h,--help", &Options::help},
+      {"--version", &Options::version},
+  };
+  for (const auto& [names, field] : flags) {
+    app.add_flag(names, options.*field)->disable_flag_override();  // "--silent=x" is unknown
   }
-  return error.empty();
 }
 
-bool IsValueOption(std::string_view name) {
-  return name == "--frames" || name == "--capture" || name == "--from" || name == "--to" ||
-         name == "--fps" || name == "--scale" || name == "--resolution" || name == "--msaa";
-}
-
-bool ParseFlag(std::string_view name, Options& options) {
-  if (name == "--windowed") options.windowed = true;
-  else if (name == "--silent") options.silent = true;
-  else if (name == "--vsync") options.vsync = true;
-  else if (name == "--debug") options.debug = true;
-  else if (name == "--stats") options.stats = true;
-  else if (name == "--help" || name == "-h") options.help = true;
-  else if (name == "--version") options.version = true;
-  else return false;
-  return true;
+void AddValueOptions(CLI::App& app, Options& options, std::string& error) {
+  const auto seconds = [&](const char* name) {
+    return Explained({CLI::NonNegativeNumber, NotNan()},
+                     Says(std::string(name) + " needs a number of seconds, 0 or more"), error);
+  };
+  const auto whole = [&](const char* name, int low, int high) {
+    return Explained({Decimal(), CLI::Range(low, high)},
+                     Says(std::string(name) + " needs a whole number, " + std::to_string(low) +
+                          " to " + std::to_string(high)),
+                     error);
+  };
+  app.add_option("--frames", options.framesDirectory)
+      ->transform(Explained({NotEmpty()}, Says("--frames needs a directory"), error));
+  app.add_option("--capture", options.captureFile)
+      ->transform(Explained({NotEmpty()}, Says("--capture needs a file name"), error));
+  app.add_option("--from", options.from)->transform(seconds("--from"));
+  app.add_option("--to", options.to)->transform(seconds("--to"));
+  app.add_option("--fps", options.fps)->transform(whole("--fps", 1, 240));
+  app.add_option("--scale", options.scale)->transform(whole("--scale", 1, 8));
+  app.add_option_function<int>("--msaa", [&options](const int& samples) { options.msaa = samples; })
+      ->transform(Explained(
+          {Decimal(), CLI::IsMember({0, 2, 4, 8})},
+          [](const std::string& value) {
+            return "--msaa takes 0 (none), 2, 4 or 8 samples, not '" + value + "'";
+          },
+          error));
+  app.add_option("--resolution")->transform(Explained({ReadResolution(options)}, nullptr, error));
+  // Each value is checked as it is read, so that the first fault on the line is the one told.
+  for (CLI::Option* option : app.get_options()) option->trigger_on_parse();
 }
 
 bool CheckCombination(const Options& options, bool timingGiven, std::string& error) {
@@ -128,25 +176,46 @@ bool CheckCombination(const Options& options, bool timingGiven, std::string& err
   return error.empty();
 }
 
+// The message for a parse that CLI11 stopped without a complaint of ours: the last argument
+// it read was an option without its value, or a flag given one.
+std::string Unexplained(const CLI::App& app, const std::vector<std::string>& arguments,
+                        std::size_t unread) {
+  // CLI11 stops only after reading an argument, so there is a last one.
+  const std::string& last = arguments[arguments.size() - std::min(unread + 1, arguments.size())];
+  const CLI::Option* option = app.get_option_no_throw(last);
+  if (option && option->get_items_expected_min() > 0) return last + " needs a value";
+  return "unknown option '" + last + "'";
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-  bool timingGiven = false;
-  for (int index = 1; index < argc; ++index) {
-    const std::string_view name = argv[index];
-    if (ParseFlag(name, options)) continue;
-    if (!IsValueOption(name)) {
-      error = "unknown option '" + std::string(name) + "'";
-      return false;
-    }
-    if (index + 1 >= argc) {
-      error = std::string(name) + " needs a value";
-      return false;
-    }
-    if (!ParseValueOption(name, argv[++index], options, error)) return false;
-    timingGiven = timingGiven || name == "--from" || name == "--to" || name == "--fps";
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // CLI11 reads from the back and leaves what it has not read.
+  std::vector<std::string> unread(arguments.rbegin(), arguments.rend());
+  std::string complaint;
+  bool stopped = false;
+  CLI::App app;
+  try {
+    app.set_help_flag();  // the help is ours: a flag like any other
+    AddFlags(app, options);
+    AddValueOptions(app, options, complaint);
+    app.parse(unread);
+  } catch (const CLI::Error&) {
+    stopped = true;  // CLI11's exceptions and words end here
   }
-  return CheckCombination(options, timingGiven, error);
+  // The line is told in order: an unknown argument read before a fault comes first. "--", which
+  // CLI11 takes for the end of the options, is one too: nothing may follow the options.
+  const std::vector<std::string> unknown = app.remaining();
+  if (!unknown.empty()) {
+    error = "unknown option '" + unknown.front() + "'";
+  } else if (stopped) {
+    error = complaint.empty() ? Unexplained(app, arguments, unread.size()) : complaint;
+  } else {
+    const bool timingGiven = app.count("--from") + app.count("--to") + app.count("--fps") > 0;
+    CheckCombination(options, timingGiven, error);
+  }
+  return error.empty();
 }
 
 const char* UsageText() {

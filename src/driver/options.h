@@ -39,7 +39,9 @@ inline bool Captures(const Options& options) {
   return !options.framesDirectory.empty() || !options.captureFile.empty();
 }
 
-// False with a message when the command line cannot be understood.
+// Reads the command line into options; what it does not give keeps its value there. False, with
+// the user's message in error, when the line cannot be understood: an unknown option, a value
+// missing or out of range, or options that do not go together. Never throws.
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
 const char* UsageText();
