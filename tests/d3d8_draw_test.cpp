@@ -71,6 +71,25 @@ class DrawTest : public DeviceFixture {
     return (frame[at] << 16) | (frame[at + 1] << 8) | frame[at + 2];
   }
 
+  // Each channel of a 0xRRGGBB pixel within tolerance of the expected one.
+  static void ExpectNearColour(std::uint32_t pixel, std::uint32_t expected, int tolerance) {
+    for (int shift : {16, 8, 0}) {
+      EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF),
+                  static_cast<int>((expected >> shift) & 0xFF), tolerance)
+          << std::hex << pixel;
+    }
+  }
+
+  // Linear fog from 0 to 1 in camera space, which with identity transforms is z: drawn at
+  // z = 0.5, a colour is mixed half and half with the fog colour.
+  void HalfFog(D3DCOLOR colour) {
+    d3d->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    d3d->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+    d3d->SetRenderState(D3DRS_FOGCOLOR, colour);
+    d3d->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(0.0f));
+    d3d->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(1.0f));
+  }
+
   // Every pixel of the back buffer is white inside the rectangle of real pixels (inclusive)
   // and black outside it.
   void ExpectOnlyInside(int firstColumn, int lastColumn, int firstRow, int lastRow) {
@@ -262,12 +281,7 @@ TEST_F(DrawTest, BlendingCombinesSourceAndDestination) {
     d3d->SetRenderState(D3DRS_SRCBLEND, c.source);
     d3d->SetRenderState(D3DRS_DESTBLEND, c.destination);
     Rectangle(100, 100, 200, 200, 0.5f, c.colour);
-    const std::uint32_t pixel = Pixel(150, 150);
-    for (int shift : {16, 8, 0}) {
-      EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF),
-                  static_cast<int>((c.expected >> shift) & 0xFF), 2)
-          << std::hex << pixel;
-    }
+    ExpectNearColour(Pixel(150, 150), c.expected, 2);
   }
 }
 
@@ -365,13 +379,7 @@ TEST_F(DrawTest, FlatShadingTakesTheFirstVertexColour) {
 
 TEST_F(DrawTest, FogMixesTowardTheFogColourBeforeBlending) {
   // Without the range switch the fog distance is the depth in camera space: z = 0.5 here.
-  d3d->SetRenderState(D3DRS_FOGENABLE, TRUE);
-  d3d->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-  d3d->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FFu);
-  const float start = 0.0f;
-  const float end = 1.0f;
-  d3d->SetRenderState(D3DRS_FOGSTART, std::bit_cast<DWORD>(start));
-  d3d->SetRenderState(D3DRS_FOGEND, std::bit_cast<DWORD>(end));
+  HalfFog(0xFF0000FFu);
   Rectangle(0, 0, 100, 100, 0.5f, kRed);
   // Additive in fog adds the fog colour too.
   d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -381,6 +389,44 @@ TEST_F(DrawTest, FogMixesTowardTheFogColourBeforeBlending) {
   EXPECT_NEAR(static_cast<int>(fogged >> 16), 0x80, 2);
   EXPECT_NEAR(static_cast<int>(fogged & 0xFF), 0x80, 2);
   EXPECT_NEAR(static_cast<int>(Pixel(250, 50) & 0xFF), 0x80, 2);
+}
+
+// The specular highlight is added to the colour and the sum capped at 1 before fog mixes it
+// with the fog colour. Lit, the vertex colour gives 0.75 and the highlight 0.5 in each channel;
+// half fogged toward black, the capped sum shows as 0.5 (uncapped it would be 0.625).
+TEST_F(DrawTest, SpecularSumIsCappedBeforeFog) {
+  D3DLIGHT8 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {1, 1, 1, 1};
+  light.Specular = {1, 1, 1, 1};
+  light.Direction = {0, 0, 1};  // straight at the rectangles, which face the viewer
+  ASSERT_EQ(d3d->SetLight(0, &light), D3D_OK);
+  ASSERT_EQ(d3d->LightEnable(0, TRUE), D3D_OK);
+  D3DMATERIAL8 material{};
+  material.Specular = {0.5f, 0.5f, 0.5f, 1};
+  material.Power = 0;  // the full highlight at every angle
+  ASSERT_EQ(d3d->SetMaterial(&material), D3D_OK);
+  d3d->SetRenderState(D3DRS_LIGHTING, TRUE);
+  const struct {
+    const char* name;
+    bool specular;
+    bool fog;
+    std::uint32_t expected;
+  } cases[] = {
+      {"lit, fogged", false, true, 0x606060},
+      {"lit and highlighted", true, false, 0xFFFFFF},
+      {"lit and highlighted, fogged", true, true, 0x808080},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame.clear();
+    device.ClearTarget(0);
+    d3d->SetRenderState(D3DRS_SPECULARENABLE, c.specular);
+    HalfFog(0xFF000000u);
+    d3d->SetRenderState(D3DRS_FOGENABLE, c.fog);
+    Rectangle(0, 0, 100, 100, 0.5f, 0xFFC0C0C0u);
+    ExpectNearColour(Pixel(50, 50), c.expected, 2);
+  }
 }
 
 class TexturedDrawTest : public DrawTest {
@@ -426,6 +472,29 @@ TEST_F(TexturedDrawTest, CoordinatesBeyondOneRepeatTheTexture) {
   EXPECT_EQ(Pixel(25, 25), 0xFF0000u);
   EXPECT_EQ(Pixel(125, 25), 0xFF0000u);
   EXPECT_EQ(Pixel(175, 175), 0xFFFFFFu);
+}
+
+// Enlarged 100 times, the texture is filtered as asked. Linear blends the four texels: 10
+// pixels before the centre the top-left texel weighs 0.6 x 0.6, 10 pixels after 0.4 x 0.4.
+// Point keeps each texel whole.
+TEST_F(TexturedDrawTest, MagnificationFollowsTheFilter) {
+  const struct {
+    const char* name;
+    DWORD filter;
+    std::uint32_t beforeCentre;
+    std::uint32_t afterCentre;
+  } cases[] = {
+      {"linear", D3DTEXF_LINEAR, 0x856666, 0x859999},
+      {"point", D3DTEXF_POINT, 0xFF0000, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame.clear();
+    d3d->SetTextureStageState(0, D3DTSS_MAGFILTER, c.filter);
+    Rectangle(0, 0, 200, 200, 0.5f, kWhite);
+    ExpectNearColour(Pixel(90, 90), c.beforeCentre, 3);
+    ExpectNearColour(Pixel(110, 110), c.afterCentre, 3);
+  }
 }
 
 TEST_F(TexturedDrawTest, ChangedTexelsReachTheNextDraw) {

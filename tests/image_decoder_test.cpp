@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compat/d3dx/bmp_decoder.h"
@@ -237,6 +238,52 @@ TEST(BmpDecoder, DecodesEachVariantToTheExpectedTexels) {
     ASSERT_EQ(image.texels.size(), c.texels.size());
     for (std::size_t i = 0; i < c.texels.size(); ++i) {
       EXPECT_EQ(image.texels[i], c.texels[i]) << std::hex << "texel " << i;
+    }
+  }
+}
+
+// A delta may end exactly on an edge of the picture: at x = width (what follows must end the
+// line), from the end of a full row up one, or at y = height (what follows must end the
+// bitmap). Skipped pixels read as palette entry 0. Each case is stored as RLE8 and as RLE4.
+TEST(BmpDecoder, RleDeltasMayEndOnTheEdgesOfThePicture) {
+  const auto o = Opaque;
+  const struct {
+    const char* name;
+    std::uint32_t width, height;
+    Bytes rle8, rle4;
+    std::vector<std::uint32_t> texels;  // rows top first
+  } cases[] = {
+      {"delta onto x = width, then end of line",
+       3,
+       2,
+       {1, 1, 0, 2, 2, 0, 0, 0, 3, 2, 0, 1},
+       {1, 0x10, 0, 2, 2, 0, 0, 0, 3, 0x22, 0, 1},
+       {o(kP2), o(kP2), o(kP2), o(kP1), o(kP0), o(kP0)}},
+      {"full row, then delta (0, 1), then end of line",
+       2,
+       3,
+       {2, 3, 0, 2, 0, 1, 0, 0, 2, 1, 0, 1},
+       {2, 0x33, 0, 2, 0, 1, 0, 0, 2, 0x11, 0, 1},
+       {o(kP1), o(kP1), o(kP0), o(kP0), o(kP3), o(kP3)}},
+      {"delta onto y = height, then end of bitmap",
+       3,
+       2,
+       {1, 1, 0, 2, 1, 2, 0, 1},
+       {1, 0x10, 0, 2, 1, 2, 0, 1},
+       {o(kP0), o(kP0), o(kP0), o(kP1), o(kP0), o(kP0)}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [compression, data] : {std::pair{1u, c.rle8}, std::pair{2u, c.rle4}}) {
+      SCOPED_TRACE(std::string(c.name) + (compression == 1 ? ", RLE8" : ", RLE4"));
+      const Bytes file = BuildBmp(Rle(compression, static_cast<std::int32_t>(c.width),
+                                      static_cast<std::int32_t>(c.height), data));
+      Image image;
+      compat::d3dx::ImageFileFormat format = compat::d3dx::ImageFileFormat::Unknown;
+      ASSERT_TRUE(compat::d3dx::DecodeImage(file.data(), file.size(), image, format));
+      EXPECT_EQ(format, compat::d3dx::ImageFileFormat::Bmp);
+      EXPECT_EQ(image.width, c.width);
+      EXPECT_EQ(image.height, c.height);
+      EXPECT_EQ(image.texels, c.texels);
     }
   }
 }
