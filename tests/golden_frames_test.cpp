@@ -2,6 +2,7 @@
 // a change anywhere between the data and the pixels shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "support/png_file.h"
+#include "support/program_run.h"
 #include "support/test_mp3.h"
 
 namespace {
@@ -27,6 +29,9 @@ void PrintTo(const GoldenFrame& frame, std::ostream* out) {
 }
 
 const fs::path kGoldenDirectory = fs::path(MORVANE_SOURCE_DIR) / "tests" / "golden";
+
+// One frame, after stepping to it: seconds, unless the program hangs.
+constexpr std::chrono::seconds kDeadline{240};
 
 std::vector<GoldenFrame> ListedFrames() {
   std::vector<GoldenFrame> frames;
@@ -49,10 +54,14 @@ class GoldenFramesTest : public ::testing::TestWithParam<GoldenFrame> {};
 TEST_P(GoldenFramesTest, MatchesTheStoredPicture) {
   const GoldenFrame& frame = GetParam();
   const std::string directory = test_support::TempPath("golden_" + frame.name);
-  const std::string command = "SDL_VIDEODRIVER=offscreen '" MORVANE_EXECUTABLE "' --frames '" +
-                              directory + "' --from " + frame.seconds + " --to " + frame.seconds +
-                              " --fps 10 > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string log = directory + ".log";
+  const test_support::ProgramEnd end = test_support::RunProgram(
+      MORVANE_EXECUTABLE,
+      {"--frames", directory, "--from", frame.seconds, "--to", frame.seconds, "--fps", "10"},
+      {"SDL_VIDEODRIVER=offscreen"}, kDeadline, log);
+  fs::remove(log);
+  fs::remove(log + ".err");
+  ASSERT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
   std::vector<fs::path> written;
   for (const auto& entry : fs::directory_iterator(directory)) written.push_back(entry.path());
   ASSERT_EQ(written.size(), 1u);

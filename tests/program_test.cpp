@@ -4,78 +4,101 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "support/program_fixture.h"
+#include "support/program_run.h"
+#include "support/test_mp3.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using test_support::Outcome;
+using test_support::Describe;
+using test_support::ProgramEnd;
+using test_support::RunCopy;
 
-class ProgramTest : public test_support::ProgramFixture {};
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { program = test_support::CopyProgram(test_support::TempPath("program")); }
+  void TearDown() override { fs::remove_all(program.folder); }
+
+  // A short, quiet Demo.mp3 and nothing else.
+  void AddMusic() {
+    fs::create_directories(program.folder + "/Data");
+    ASSERT_TRUE(test_support::WriteBytes(program.folder + "/Data/Demo.mp3",
+                                         test_support::EncodeTestMp3(2.0, 8000, 1)));
+  }
+
+  test_support::ProgramCopy program;
+};
 
 TEST_F(ProgramTest, MissingMusicIsReportedAndFails) {
-  const Outcome outcome = Run("--silent");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.output,
+  const ProgramEnd end = RunCopy(program, {"--silent"});
+  EXPECT_EQ(Describe(end), "exit status 1");
+  EXPECT_EQ(end.errors,
             "Tried to create a stream for: Data\\Demo.mp3.\n"
             "Could not stream the specified file. Does it exist or is it corrupt perhaps?\n");
+  EXPECT_EQ(end.output, "");
 }
 
 TEST_F(ProgramTest, PlaysToTheEndOfTheShowAndStops) {
-  UseTheShowsData();
-  const Outcome outcome = Run("--frames '" + folder + "/frames' --from 171.4 --to 175 --fps 10");
-  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  test_support::LinkBuiltData(program);
+  const std::string frames = program.folder + "/frames";
+  const ProgramEnd end =
+      RunCopy(program, {"--frames", frames, "--from", "171.4", "--to", "175", "--fps", "10"});
+  EXPECT_EQ(Describe(end), "exit status 0") << end.errors;
   // 171.4 and 171.5 s are the last two frames with a scene; then the show ends by itself.
   int written = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder + "/frames")) ++written;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(frames)) ++written;
   EXPECT_EQ(written, 2);
 }
 
 TEST_F(ProgramTest, AnswersHelpVersionAndBadOptions) {
-  const Outcome help = Run("--help");
-  EXPECT_EQ(help.status, 0);
+  const ProgramEnd help = RunCopy(program, {"--help"});
+  EXPECT_EQ(Describe(help), "exit status 0");
   EXPECT_NE(help.output.find("--frames DIR"), std::string::npos);
-  const Outcome version = Run("--version");
-  EXPECT_EQ(version.status, 0);
+  const ProgramEnd version = RunCopy(program, {"--version"});
+  EXPECT_EQ(Describe(version), "exit status 0");
   EXPECT_EQ(version.output.rfind("Morvane ", 0), 0u);
-  const Outcome bad = Run("--fps 30");
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.output.find("--frames"), std::string::npos);
+  const ProgramEnd bad = RunCopy(program, {"--fps", "30"});
+  EXPECT_EQ(Describe(bad), "exit status 1");
+  EXPECT_NE(bad.errors.find("--frames"), std::string::npos);
 }
 
 TEST_F(ProgramTest, FramesNeedAWritableFolder) {
   AddMusic();
-  std::ofstream(folder + "/taken") << "a file, not a folder";
-  const Outcome outcome = Run("--frames '" + folder + "/taken'");
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.output.find("cannot make the directory"), std::string::npos);
+  std::ofstream(program.folder + "/taken") << "a file, not a folder";
+  const ProgramEnd end = RunCopy(program, {"--frames", program.folder + "/taken"});
+  EXPECT_EQ(Describe(end), "exit status 1");
+  EXPECT_NE(end.errors.find("cannot make the directory"), std::string::npos);
 }
 
 // A size or multisampling that cannot be drawn is refused before anything opens or is written.
 TEST_F(ProgramTest, RefusesPicturesThatCannotBeDrawn) {
-  UseTheShowsData();
+  test_support::LinkBuiltData(program);
+  const std::string frames = program.folder + "/frames";
+  const std::string video = program.folder + "/show.mp4";
   const struct {
-    const char* arguments;
+    std::vector<std::string> arguments;
     const char* said;
   } cases[] = {
-      {"--resolution 1920x1080", "is not 4:3"},
-      {"--resolution 1920x", "give WIDTHxHEIGHT"},
-      {"--msaa 6", "--msaa takes 0 (none), 2, 4 or 8"},
-      {"--resolution 20000x15000", "is larger than"},     // beyond every OpenGL here
-      {"--resolution 640x480 --msaa 8", "is more than"},  // llvmpipe offers 4
+      {{"--resolution", "1920x1080"}, "is not 4:3"},
+      {{"--resolution", "1920x"}, "give WIDTHxHEIGHT"},
+      {{"--msaa", "6"}, "--msaa takes 0 (none), 2, 4 or 8"},
+      {{"--resolution", "20000x15000"}, "is larger than"},           // beyond every OpenGL here
+      {{"--resolution", "640x480", "--msaa", "8"}, "is more than"},  // llvmpipe offers 4
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    for (const std::string& output : {"--frames '" + folder + "/frames'",
-                                     "--capture '" + folder + "/show.mp4'"}) {
-      const Outcome outcome = Run(output + " " + c.arguments);
-      EXPECT_EQ(outcome.status, 1);
-      EXPECT_NE(outcome.output.find(c.said), std::string::npos) << outcome.output;
-      EXPECT_EQ(outcome.output.find("Tried to"), std::string::npos) << outcome.output;
-      EXPECT_FALSE(fs::exists(folder + "/frames") || fs::exists(folder + "/show.mp4") ||
-                   fs::exists(folder + "/show.mp4.partial"));
+    SCOPED_TRACE(c.said);
+    for (const std::vector<std::string>& output :
+         {std::vector<std::string>{"--frames", frames}, {"--capture", video}}) {
+      std::vector<std::string> arguments = output;
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const ProgramEnd end = RunCopy(program, arguments);
+      EXPECT_EQ(Describe(end), "exit status 1");
+      EXPECT_NE(end.errors.find(c.said), std::string::npos) << end.errors;
+      EXPECT_EQ((end.output + end.errors).find("Tried to"), std::string::npos) << end.errors;
+      EXPECT_FALSE(fs::exists(frames) || fs::exists(video) || fs::exists(video + ".partial"));
     }
   }
 }

@@ -1,42 +1,52 @@
 // Capture to video as a user runs it: the program, ffmpeg, and the file they leave behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/png_file.h"
-#include "support/program_fixture.h"
+#include "support/program_run.h"
+#include "support/test_mp3.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::Outcome;
+using test_support::Describe;
 using test_support::Picture;
+using test_support::ProgramEnd;
+using test_support::RunCopy;
+using test_support::RunProgram;
+
+// ffprobe and ffmpeg read a video of a few seconds.
+constexpr std::chrono::seconds kToolDeadline{120};
 
 // "stream.0.width" -> "640", ... from ffprobe's flat output.
 std::map<std::string, std::string> Probe(const std::string& file) {
-  const std::string command =
-      "ffprobe -v error -count_frames -of flat=s=. -show_entries "
-      "stream=codec_type,codec_name,width,height,pix_fmt,nb_read_frames,duration:"
-      "format=duration '" + file + "'";
+  const ProgramEnd end =
+      RunProgram("ffprobe",
+                 {"-v", "error", "-count_frames", "-of", "flat=s=.", "-show_entries",
+                  "stream=codec_type,codec_name,width,height,pix_fmt,nb_read_frames,duration:"
+                  "format=duration",
+                  file},
+                 {}, kToolDeadline, file + ".probe");
   std::map<std::string, std::string> fields;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return fields;
-  char line[512];
-  while (std::fgets(line, sizeof(line), pipe)) {
-    std::string text(line);
+  std::istringstream lines(end.output);
+  std::string text;
+  while (std::getline(lines, text)) {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) continue;
     std::string value = text.substr(equals + 1);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '"')) value.pop_back();
+    while (!value.empty() && value.back() == '"') value.pop_back();
     if (!value.empty() && value.front() == '"') value.erase(0, 1);
     fields[text.substr(0, equals)] = value;
   }
-  pclose(pipe);
   return fields;
 }
 
@@ -53,16 +63,24 @@ double MeanDifference(const Picture& a, const Picture& b) {
   return sum / static_cast<double>(a.rgb.size());
 }
 
-class VideoCaptureTest : public test_support::ProgramFixture {
+class VideoCaptureTest : public ::testing::Test {
  protected:
-  std::string Video() const { return folder + "/show.mp4"; }
+  void SetUp() override {
+    program = test_support::CopyProgram(test_support::TempPath("capture"));
+    test_support::LinkBuiltData(program);
+  }
+  void TearDown() override { fs::remove_all(program.folder); }
+
+  std::string Video() const { return program.folder + "/show.mp4"; }
   bool LeftNothing() const { return !fs::exists(Video()) && !fs::exists(Video() + ".partial"); }
+
+  test_support::ProgramCopy program;
 };
 
 TEST_F(VideoCaptureTest, EncodesTheFramesWithTheMusicAndCutsAtTheEnd) {
-  UseTheShowsData();
-  const Outcome outcome = Run("--capture '" + Video() + "' --from 60 --to 62 --fps 30");
-  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const ProgramEnd end =
+      RunCopy(program, {"--capture", Video(), "--from", "60", "--to", "62", "--fps", "30"});
+  ASSERT_EQ(Describe(end), "exit status 0") << end.errors;
   EXPECT_FALSE(fs::exists(Video() + ".partial"));
   const auto probe = Probe(Video());
   EXPECT_EQ(probe.at("streams.stream.0.codec_type"), "video");
@@ -77,13 +95,13 @@ TEST_F(VideoCaptureTest, EncodesTheFramesWithTheMusicAndCutsAtTheEnd) {
   // The music is cut to the picture, to within one of its own frames (26 ms).
   EXPECT_NEAR(Number(probe, "streams.stream.1.duration"), 61.0 / 30.0, 0.03);
   EXPECT_NEAR(Number(probe, "format.duration"), 61.0 / 30.0, 0.03);
-  EXPECT_NE(outcome.output.find("100%  frame 61/61"), std::string::npos) << outcome.output;
+  EXPECT_NE(end.errors.find("100%  frame 61/61"), std::string::npos) << end.errors;
 }
 
 TEST_F(VideoCaptureTest, EnlargesByAWholeFactor) {
-  UseTheShowsData();
-  const Outcome outcome = Run("--capture '" + Video() + "' --from 30 --to 30.2 --fps 10 --scale 2");
-  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const ProgramEnd end = RunCopy(program, {"--capture", Video(), "--from", "30", "--to", "30.2",
+                                           "--fps", "10", "--scale", "2"});
+  ASSERT_EQ(Describe(end), "exit status 0") << end.errors;
   const auto probe = Probe(Video());
   EXPECT_EQ(Number(probe, "streams.stream.0.width"), 1280);
   EXPECT_EQ(Number(probe, "streams.stream.0.height"), 960);
@@ -93,15 +111,21 @@ TEST_F(VideoCaptureTest, EnlargesByAWholeFactor) {
 // The video holds the very frames --frames writes, each in its place: decoded, every frame is
 // within the encoder's loss (colour at half resolution) of the PNG file of the same number.
 TEST_F(VideoCaptureTest, HoldsTheSameFramesAsTheFrameFiles) {
-  UseTheShowsData();
-  const std::string frames = folder + "/frames";
-  const std::string decoded = folder + "/decoded.rgb";
-  ASSERT_EQ(Run("--frames '" + frames + "' --from 13.5 --to 14 --fps 10").status, 0);
-  ASSERT_EQ(Run("--capture '" + Video() + "' --from 13.5 --to 14 --fps 10").status, 0);
+  const std::string frames = program.folder + "/frames";
+  const std::string decoded = program.folder + "/decoded.rgb";
+  const std::vector<std::string> window = {"--from", "13.5", "--to", "14", "--fps", "10"};
+  for (const std::vector<std::string>& output :
+       {std::vector<std::string>{"--frames", frames}, {"--capture", Video()}}) {
+    std::vector<std::string> arguments = output;
+    arguments.insert(arguments.end(), window.begin(), window.end());
+    const ProgramEnd end = RunCopy(program, arguments);
+    ASSERT_EQ(Describe(end), "exit status 0") << end.errors;
+  }
   // Raw pixels rather than PNG files, which ffmpeg would tag with a gamma that readers apply.
-  const std::string decode = "ffmpeg -v error -i '" + Video() +
-                             "' -f rawvideo -pix_fmt rgb24 '" + decoded + "'";
-  ASSERT_EQ(std::system(decode.c_str()), 0);
+  const ProgramEnd decode = RunProgram(
+      "ffmpeg", {"-v", "error", "-i", Video(), "-f", "rawvideo", "-pix_fmt", "rgb24", decoded}, {},
+      kToolDeadline, decoded + ".log");
+  ASSERT_EQ(Describe(decode), "exit status 0") << decode.errors;
   std::ifstream video(decoded, std::ios::binary);
   for (int frame = 135; frame <= 140; ++frame) {
     Picture written;
@@ -118,29 +142,33 @@ TEST_F(VideoCaptureTest, HoldsTheSameFramesAsTheFrameFiles) {
 }
 
 TEST_F(VideoCaptureTest, FailuresLeaveNoFileBehind) {
-  UseTheShowsData();
   // An encoder that takes a few frames and gives up.
-  fs::create_directories(folder + "/bin");
-  std::ofstream(folder + "/bin/ffmpeg") << "#!/bin/sh\nhead -c 3000000 > /dev/null\nexit 3\n";
-  fs::permissions(folder + "/bin/ffmpeg", fs::perms::owner_all);
+  const std::string bin = program.folder + "/bin";
+  fs::create_directories(bin);
+  std::ofstream(bin + "/ffmpeg") << "#!/bin/sh\nhead -c 3000000 > /dev/null\nexit 3\n";
+  fs::permissions(bin + "/ffmpeg", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string ourFfmpegFirst = "PATH=" + bin + ":" + (path ? path : "");
+  const std::string missing = program.folder + "/missing";
 
   struct Case {
     std::string what;
     std::string output;
-    std::string before;
+    std::vector<std::string> environment;
+    std::vector<std::string> launcher;
     std::string message;
   };
   const Case cases[] = {
-      {"no ffmpeg", Video(), "PATH=/nonexistent", "cannot find the program 'ffmpeg'"},
-      {"Ctrl-C", Video(), "timeout --preserve-status -s INT 3", "interrupted"},
-      {"no such folder", folder + "/missing/show.mp4", "", "cannot write " + folder + "/missing"},
-      {"ffmpeg gives up", Video(), "PATH='" + folder + "/bin':\"$PATH\"",
-       "ffmpeg ended with exit status 3"},
+      {"no ffmpeg", Video(), {"PATH=/nonexistent"}, {}, "cannot find the program 'ffmpeg'"},
+      {"Ctrl-C", Video(), {}, {"timeout", "--preserve-status", "-s", "INT", "3"}, "interrupted"},
+      {"no such folder", missing + "/show.mp4", {}, {}, "cannot write " + missing},
+      {"ffmpeg gives up", Video(), {ourFfmpegFirst}, {}, "ffmpeg ended with exit status 3"},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = Run("--capture '" + c.output + "' --to 60", c.before);
-    EXPECT_EQ(outcome.status, 1) << c.what;
-    EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.what << ": " << outcome.output;
+    const ProgramEnd end =
+        RunCopy(program, {"--capture", c.output, "--to", "60"}, c.environment, c.launcher);
+    EXPECT_EQ(Describe(end), "exit status 1") << c.what;
+    EXPECT_NE(end.errors.find(c.message), std::string::npos) << c.what << ": " << end.errors;
     EXPECT_TRUE(LeftNothing()) << c.what;
   }
 }

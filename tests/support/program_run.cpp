@@ -22,6 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// Far beyond any run of the show that a test asks for, which take seconds.
+constexpr std::chrono::seconds kCopyDeadline{240};
+
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
 // The test's environment with the given entries put in, and those named bare taken out.
@@ -84,6 +87,12 @@ bool WaitUntil(pid_t child, Clock::time_point deadline, ProgramEnd& end) {
   }
 }
 
+ProgramEnd NotStartedEnd(int error) {
+  ProgramEnd end;
+  end.code = error;
+  return end;
+}
+
 void KillAndReap(pid_t child) {
   kill(child, SIGKILL);
   int status = 0;
@@ -100,6 +109,11 @@ ProgramCopy CopyProgram(const std::string& folder) {
   return {folder, executable};
 }
 
+void LinkBuiltData(const ProgramCopy& copy) {
+  fs::create_directory_symlink(fs::path(MORVANE_EXECUTABLE).parent_path() / "Data",
+                               fs::path(copy.folder) / "Data");
+}
+
 ProgramCopy CopyProgramWithOriginalData(const std::string& folder) {
   const ProgramCopy copy = CopyProgram(folder);
   const fs::path data = fs::path(folder) / "Data";
@@ -110,8 +124,8 @@ ProgramCopy CopyProgramWithOriginalData(const std::string& folder) {
   return copy;
 }
 
-RunningProgram::RunningProgram(pid_t child, std::string errorFile)
-    : child_(child), errorFile_(std::move(errorFile)) {}
+RunningProgram::RunningProgram(pid_t child, std::string outputFile)
+    : child_(child), outputFile_(std::move(outputFile)) {}
 
 RunningProgram RunningProgram::NotStarted(int error) {
   RunningProgram program;
@@ -126,7 +140,7 @@ RunningProgram& RunningProgram::operator=(RunningProgram&& other) noexcept {
     Stop();
     child_ = std::exchange(other.child_, -1);
     startError_ = other.startError_;
-    errorFile_ = std::move(other.errorFile_);
+    outputFile_ = std::move(other.outputFile_);
     start_ = other.start_;
   }
   return *this;
@@ -137,12 +151,13 @@ RunningProgram::~RunningProgram() { Stop(); }
 ProgramEnd RunningProgram::Ended(ProgramEnd end) {
   child_ = -1;
   end.seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-  end.errors = ReadText(errorFile_);
+  end.errors = ReadText(outputFile_ + ".err");
+  end.output = ReadText(outputFile_);
   return end;
 }
 
 ProgramEnd RunningProgram::WaitForEnd(std::chrono::milliseconds deadline) {
-  if (!Running()) return {ProgramEnd::Kind::NotStarted, startError_, "", 0.0};
+  if (!Running()) return NotStartedEnd(startError_);
   ProgramEnd end;
   if (!WaitUntil(child_, Clock::now() + deadline, end)) {
     KillAndReap(child_);
@@ -153,7 +168,7 @@ ProgramEnd RunningProgram::WaitForEnd(std::chrono::milliseconds deadline) {
 }
 
 ProgramEnd RunningProgram::Stop(std::chrono::milliseconds grace) {
-  if (!Running()) return {ProgramEnd::Kind::NotStarted, startError_, "", 0.0};
+  if (!Running()) return NotStartedEnd(startError_);
   kill(child_, SIGTERM);
   return WaitForEnd(grace);
 }
@@ -161,7 +176,7 @@ ProgramEnd RunningProgram::Stop(std::chrono::milliseconds grace) {
 RunningProgram StartProgram(const std::string& executable,
                             const std::vector<std::string>& arguments,
                             const std::vector<std::string>& environment,
-                            const std::string& scratchFile) {
+                            const std::string& scratchFile, const std::string& directory) {
   std::vector<std::string> argv = {executable};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = MergedEnvironment(environment);
@@ -176,18 +191,33 @@ RunningProgram StartProgram(const std::string& executable,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t child = 0;
   const int spawned = posix_spawnp(&child, executable.c_str(), &actions, nullptr,
                                    argvPointers.data(), envpPointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return RunningProgram::NotStarted(spawned);
-  return RunningProgram(child, errorFile);
+  return RunningProgram(child, scratchFile);
 }
 
 ProgramEnd RunProgram(const std::string& executable, const std::vector<std::string>& arguments,
                       const std::vector<std::string>& environment, std::chrono::seconds deadline,
-                      const std::string& scratchFile) {
-  return StartProgram(executable, arguments, environment, scratchFile).WaitForEnd(deadline);
+                      const std::string& scratchFile, const std::string& directory) {
+  return StartProgram(executable, arguments, environment, scratchFile, directory)
+      .WaitForEnd(deadline);
+}
+
+ProgramEnd RunCopy(const ProgramCopy& copy, const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment,
+                   const std::vector<std::string>& launcher) {
+  std::vector<std::string> command = launcher;
+  command.push_back(copy.executable);
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> withDisplay = {"SDL_VIDEODRIVER=offscreen"};
+  withDisplay.insert(withDisplay.end(), environment.begin(), environment.end());
+  const std::vector<std::string> rest(command.begin() + 1, command.end());
+  return RunProgram(command.front(), rest, withDisplay, kCopyDeadline, copy.folder + "/output",
+                    "/");
 }
 
 std::string Describe(const ProgramEnd& end) {
