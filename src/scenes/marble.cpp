@@ -3,6 +3,7 @@
 #include "base/status.h"
 #include "platform/render_device.h"
 #include "platform/timer.h"
+#include "scenes/scene_support.h"
 #include "scenes/shared_random.h"
 
 namespace {
@@ -12,45 +13,9 @@ constexpr const char* kCaption = "Marble (Scene)";
 constexpr std::int32_t kCloudVertices = 750;
 constexpr std::int32_t kCloudFaces = 250;
 
-void FreeMesh(Mesh*& mesh) {
-  if (mesh) {
-    mesh->Free();
-    delete mesh;
-    mesh = nullptr;
-  }
-}
-
-void ReleaseTexture(Texture*& texture) {
-  if (texture) {
-    texture->Release();
-    delete texture;
-    texture = nullptr;
-  }
-}
-
-template <class Object>
-void DeleteObject(Object*& object) {
-  delete object;
-  object = nullptr;
-}
-
 }  // namespace
 
 Marble::~Marble() { Release(); }
-
-bool Marble::HoldsNothing() const {
-  for (const Texture* texture : marbleTextures) {
-    if (texture) return false;
-  }
-  return !initialized && !sceneTimer && !board && !device && !marbleMesh && !quadMesh &&
-         !cloudMesh && !camera && !backdropTexture && !bannerTexture && !cloudTexture &&
-         !material && !light && !meshObject;
-}
-
-SceneResult Marble::FailLoad(StatusCode status, const char* caption) {
-  Release();
-  return MakeSceneResult(StatusText(status), caption);
-}
 
 SceneResult Marble::Init(RenderDevice* device) {
   if (initialized) return MakeSceneResult("Scene already initialized.", kCaption);
@@ -59,43 +24,30 @@ SceneResult Marble::Init(RenderDevice* device) {
   board = MarblePuzzle::Create();
   this->device = device;
 
-  marbleMesh = new Mesh;
-  StatusCode status = marbleMesh->Load("Data\\Hedra.msh", 0.004f);
-  if (status < 0) return FailLoad(status, "Marble (Scene): Tried to load mesh: Data\\Hedra.msh");
+  const SceneFile files[] = {
+      MeshFile(&marbleMesh, "Data\\Hedra.msh", 0.004f,
+               "Marble (Scene): Tried to load mesh: Data\\Hedra.msh"),
+      TextureFile(&marbleTextures[0], "Data\\Marble1.jpg", 64, 64,
+                  "Marble (Scene): Tried to load texture: Data\\Marble1.jpg"),
+      TextureFile(&marbleTextures[1], "Data\\Marble2.jpg", 64, 64,
+                  "Marble (Scene): Tried to load texture: Data\\Marble2.jpg"),
+      TextureFile(&marbleTextures[2], "Data\\Marble3.jpg", 64, 64,
+                  "Marble (Scene): Tried to load texture: Data\\Marble3.jpg"),
+      TextureFile(&marbleTextures[3], "Data\\Marble4.jpg", 64, 64,
+                  "Marble (Scene): Tried to load texture: Data\\Marble4.jpg"),
+      TextureFile(&backdropTexture, "Data\\WobrelBack.jpg", 640, 480,
+                  "Marble (Scene): Tried to load texture: Data\\WobrelBack.jpg"),
+      TextureFile(&cloudTexture, "Data\\Wolk.jpg", 128, 128,
+                  "Marble (Scene): Tried to load texture: Data\\Wolk.jpg"),
+      TextureFile(&bannerTexture, "Data\\Sterf.bmp", 640, 200,
+                  "Marble (Scene): Tried to load texture: Data\\Sterf.bmp"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   quadMesh = new Mesh;
   MakeCloudMesh();
   camera = new Camera;
-
-  struct TextureFile {
-    Texture** texture;
-    const char* path;
-    unsigned width;
-    unsigned height;
-    const char* caption;
-  };
-  const TextureFile files[] = {
-      {&marbleTextures[0], "Data\\Marble1.jpg", 64, 64,
-       "Marble (Scene): Tried to load texture: Data\\Marble1.jpg"},
-      {&marbleTextures[1], "Data\\Marble2.jpg", 64, 64,
-       "Marble (Scene): Tried to load texture: Data\\Marble2.jpg"},
-      {&marbleTextures[2], "Data\\Marble3.jpg", 64, 64,
-       "Marble (Scene): Tried to load texture: Data\\Marble3.jpg"},
-      {&marbleTextures[3], "Data\\Marble4.jpg", 64, 64,
-       "Marble (Scene): Tried to load texture: Data\\Marble4.jpg"},
-      {&backdropTexture, "Data\\WobrelBack.jpg", 640, 480,
-       "Marble (Scene): Tried to load texture: Data\\WobrelBack.jpg"},
-      {&cloudTexture, "Data\\Wolk.jpg", 128, 128,
-       "Marble (Scene): Tried to load texture: Data\\Wolk.jpg"},
-      {&bannerTexture, "Data\\Sterf.bmp", 640, 200,
-       "Marble (Scene): Tried to load texture: Data\\Sterf.bmp"},
-  };
-  for (const TextureFile& file : files) {
-    *file.texture = new Texture(device);
-    status = (*file.texture)->Load(file.path, file.width, file.height);
-    if (status < 0) return FailLoad(status, file.caption);
-  }
-
   material = new Material;
   light = new Light;
   meshObject = new MeshObject(device);
@@ -140,21 +92,11 @@ SceneResult Marble::Render(Timer* timer, float /*seconds*/) {
 
 void Marble::Release() {
   initialized = false;
-  DeleteObject(sceneTimer);
-  if (board) {
-    MarblePuzzle::Destroy(board);
-    board = nullptr;
-  }
-  FreeMesh(marbleMesh);
-  FreeMesh(quadMesh);
-  FreeMesh(cloudMesh);
-  DeleteObject(camera);
-  for (Texture*& texture : marbleTextures) ReleaseTexture(texture);
-  ReleaseTexture(backdropTexture);
-  ReleaseTexture(bannerTexture);
-  DeleteObject(material);
-  DeleteObject(light);
-  ReleaseTexture(cloudTexture);
-  DeleteObject(meshObject);
+  ReleaseOwned(sceneTimer);
+  // The board goes back to the puzzle, which frees what it made with it.
+  if (board) MarblePuzzle::Destroy(board);
+  board = nullptr;
+  ReleaseInOrder(marbleMesh, quadMesh, cloudMesh, camera, marbleTextures, backdropTexture,
+                 bannerTexture, material, light, cloudTexture, meshObject);
   device = nullptr;
 }

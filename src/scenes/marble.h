@@ -25,25 +25,9 @@ class Marble : public Scene {
   SceneResult Render(Timer* timer, float seconds) override;
   void Release() override;
 
-  // What the scene holds, for tests to look at.
-  const MarblePuzzle::Cell* Board() const { return board; }
-  const Mesh* CloudMesh() const { return cloudMesh; }
-  const Camera* SceneCamera() const { return camera; }
-  const MeshObject* Object() const { return meshObject; }
-  bool HoldsNothing() const;
-
- private:
-  SceneResult FailLoad(StatusCode status, const char* caption);
-  void MakeCloudMesh();
-
-  // marble_draw.cpp
-  void DrawPuzzlePhase(Timer* timer, float t, Camera* frameCamera);
-  void DrawMarbles(Timer* timer);
-  void DrawFlash(int grey);
-  void DrawCloudPhase(Timer* timer, float t, Camera* frameCamera);
-  void FlatDraw(float width, float height, Camera* flatCamera, float distance);
-
-  Timer* sceneTimer = nullptr;
+ protected:
+  // What the scene holds. Protected so that tests can look at them.
+  Timer* sceneTimer = nullptr;  // made on the first Render
   MarblePuzzle::Cell* board = nullptr;
   RenderDevice* device = nullptr;
   Mesh* marbleMesh = nullptr;
@@ -58,6 +42,16 @@ class Marble : public Scene {
   Light* light = nullptr;
   MeshObject* meshObject = nullptr;
   bool initialized = false;
+
+ private:
+  void MakeCloudMesh();
+
+  // marble_draw.cpp
+  void DrawPuzzlePhase(Timer* timer, float t, Camera* frameCamera);
+  void DrawMarbles(Timer* timer);
+  void DrawFlash(int grey);
+  void DrawCloudPhase(Timer* timer, float t, Camera* frameCamera);
+  void FlatDraw(float width, float height, Camera* flatCamera, float distance);
 };
 
 // The puzzle shows before 13.25 s of the scene's clock and again after 49 s; the cloud between,

@@ -95,20 +95,11 @@ void Marble::DrawMarbles(Timer* timer) {
   }
 }
 
-// Grey added over the whole picture.
+// Grey added over the whole picture; unlike the other scenes' flashes, additive goes off after.
 void Marble::DrawFlash(int grey) {
   Camera flashCamera;
-  FlatDraw(1.6f, 2.25f, &flashCamera, 1.0f);
-  meshObject->SetTexture(nullptr);
-  meshObject->SetRotationX(0.0f);
-  meshObject->SetRotationY(0.0f);
-  meshObject->SetRotationZ(0.0f);
-  meshObject->DisableLighting();
-  meshObject->EnableAdditive();
-  meshObject->SetColor(static_cast<D3DCOLOR>(grey) * 0x01010101u);
-  ReportDraw(meshObject->Render());
+  DrawAdditiveFlash(meshObject, quadMesh, &flashCamera, static_cast<D3DCOLOR>(grey) * 0x01010101u);
   meshObject->DisableAdditive();
-  meshObject->SetColor(0x00FFFFFF);
 }
 
 void Marble::DrawCloudPhase(Timer* timer, float t, Camera* frameCamera) {

@@ -22,33 +22,20 @@ SceneResult Polez::Init(RenderDevice* renderDevice) {
   if (initialized) return MakeSceneResult("Scene already initialized.", kCaption);
   device = renderDevice;
 
-  polesMesh = new Mesh;
-  StatusCode status = polesMesh->Load("Data\\Palen.msh", 0.01f);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Polez (Scene): Tried to load mesh: Data\\Palen.msh");
-  }
+  const SceneFile files[] = {
+      MeshFile(&polesMesh, "Data\\Palen.msh", 0.01f,
+               "Polez (Scene): Tried to load mesh: Data\\Palen.msh"),
+      TextureFile(&chessTexture, "Data\\Chess.jpg", 256, 256,
+                  "Polez (Scene): Tried to load texture: Data\\Chess.jpg"),
+      TextureFile(&backdropTexture, "Data\\Zuwe1.jpg", 640, 480,
+                  "Polez (Scene): Tried to load texture: Data\\Zuwe1.jpg"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   backdropMesh = new Mesh;
   backdropMesh->BuildQuad(4.0f, 3.0f);
   camera = new Camera;
-
-  chessTexture = new Texture(device);
-  status = chessTexture->Load("Data\\Chess.jpg", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Polez (Scene): Tried to load texture: Data\\Chess.jpg");
-  }
-  backdropTexture = new Texture(device);
-  status = backdropTexture->Load("Data\\Zuwe1.jpg", 640, 480);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Polez (Scene): Tried to load texture: Data\\Zuwe1.jpg");
-  }
-
   material = new Material;
   light = new Light;
   meshObject = new MeshObject(device);
@@ -60,11 +47,11 @@ SceneResult Polez::Init(RenderDevice* renderDevice) {
 SceneResult Polez::Render(Timer* timer, float /*seconds*/) {
   if (!initialized) return MakeSceneResult("Scene not initialized.", kCaption);
 
-  // 1. The mesh object's depth clear (on by default) clears depth before each draw.
+  // The mesh object's depth clear (on by default) clears depth before each draw.
   device->ClearTarget(kGrey38);
 
-  // 2. The backdrop fills the screen, drawn with whatever the last draw left set (lighting is
-  //    off: by default on the first frame, by step 7 on every later one).
+  // The backdrop fills the screen, drawn with whatever the last draw left set (lighting is off:
+  // by default on the first frame, switched off at the end of every frame after).
   backdropCamera = Camera();
   backdropCamera.SetPosition(0.0f, 0.0f, -3.2f);
   meshObject->SetMesh(backdropMesh);
@@ -75,17 +62,17 @@ SceneResult Polez::Render(Timer* timer, float /*seconds*/) {
   meshObject->SetRotationZ(0.0f);
   ReportDraw(meshObject->Render());
 
-  // 3. A narrow view from (0, 0, -1.9).
+  // A narrow view from (0, 0, -1.9).
   camera->position.z = -1.9f;
   camera->SetFov(0.36959913f);
 
-  // 4.
+  // Strong white highlights.
   material->SetSpecular(2.0f, 2.0f, 2.0f, 0.0f);
   material->SetPower(9.0f);
   material->SetEmissive(0.05f, 0.05f, 0.05f, 0.0f);
   light->SetSpecular(2.0f, 2.0f, 2.0f, 0.0f);
 
-  // 5. The poles, tumbling by the driver's timer (a fresh reading per angle).
+  // The poles, tumbling by the driver's timer (a fresh reading per angle).
   meshObject->SetMesh(polesMesh);
   meshObject->SetCamera(camera);
   meshObject->SetTexture(chessTexture);
@@ -99,29 +86,19 @@ SceneResult Polez::Render(Timer* timer, float /*seconds*/) {
   meshObject->EnableLighting();
   meshObject->EnableSpecular();
 
-  // 6.
+  // The poles fade into fog of the clear colour.
   EnableFog(device, kGrey38, 0.0f, kPolezFogEnd);
   ReportDraw(meshObject->Render());
   DisableFog(device);
 
-  // 7. What the next frame's backdrop draw sees.
+  // What the next frame's backdrop draw sees.
   meshObject->DisableLighting();
   return Success();
 }
 
 void Polez::Release() {
   initialized = false;
-  if (polesMesh) polesMesh->Free();
-  DeleteOwned(polesMesh);
-  if (backdropMesh) backdropMesh->Free();
-  DeleteOwned(backdropMesh);
-  DeleteOwned(camera);
-  if (chessTexture) chessTexture->Release();
-  DeleteOwned(chessTexture);
-  if (backdropTexture) backdropTexture->Release();
-  DeleteOwned(backdropTexture);
-  DeleteOwned(material);
-  DeleteOwned(light);
-  DeleteOwned(meshObject);
+  ReleaseInOrder(polesMesh, backdropMesh, camera, chessTexture, backdropTexture, material, light,
+                 meshObject);
   device = nullptr;
 }

@@ -25,7 +25,7 @@ class Polez : public Scene {
   void Release() override;
 
  protected:
-  // The scene's objects, in the order they are made. Protected so that tests can look at them.
+  // What the scene holds. Protected so that tests can look at them.
   RenderDevice* device = nullptr;
   Mesh* polesMesh = nullptr;
   Mesh* backdropMesh = nullptr;

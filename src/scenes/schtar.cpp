@@ -36,7 +36,7 @@ void RippleMesh(Mesh* mesh, const RippleRates& rates, const Timer* timer) {
   for (std::int32_t i = 0; i < mesh->vertexCount; ++i) {
     const float* rest = mesh->restVertices + 3 * i;
     const float x = rest[0], y = rest[1], z = rest[2];
-    // Four readings, in the order the steps use them.
+    // Four readings, in the order the ripple uses them.
     const float ms1 = Ms(timer);
     const float ms2 = Ms(timer);
     const float ms4 = Ms(timer);
@@ -78,39 +78,22 @@ SceneResult Schtar::Init(RenderDevice* renderDevice) {
   if (initialized) return MakeSceneResult("Scene already initialized.", kCaption);
   device = renderDevice;
 
-  sphereMesh = new Mesh;
-  StatusCode status = sphereMesh->Load("Data\\Bol.msh", 0.0055f);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status), "Schtar (Scene): Tried to load mesh: Data\\Bol.msh");
-  }
+  const SceneFile files[] = {
+      MeshFile(&sphereMesh, "Data\\Bol.msh", 0.0055f,
+               "Schtar (Scene): Tried to load mesh: Data\\Bol.msh"),
+      TextureFile(&sphereTexture, "Data\\Bot1.bmp", 256, 256,
+                  "Schtar (Scene): Tried to load texture: Data\\Bot1.bmp"),
+      TextureFile(&logoTexture, "Data\\Logo.bmp", 640, 200,
+                  "Schtar (Scene): Tried to load texture: Data\\Logo.bmp"),
+      TextureFile(&particleTexture, "Data\\Particle.bmp", 64, 64,
+                  "Schtar (Scene): Tried to load texture: Data\\Particle.bmp"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   logoMesh = new Mesh;
   sphereCamera = new Camera;
   particleCamera = new Camera;
-
-  sphereTexture = new Texture(device);
-  status = sphereTexture->Load("Data\\Bot1.bmp", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Schtar (Scene): Tried to load texture: Data\\Bot1.bmp");
-  }
-  logoTexture = new Texture(device);
-  status = logoTexture->Load("Data\\Logo.bmp", 640, 200);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Schtar (Scene): Tried to load texture: Data\\Logo.bmp");
-  }
-  particleTexture = new Texture(device);
-  status = particleTexture->Load("Data\\Particle.bmp", 64, 64);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Schtar (Scene): Tried to load texture: Data\\Particle.bmp");
-  }
-
   material = new Material;
   light = new Light;
   particleSystem = new ParticleSystem(device);
@@ -123,36 +106,35 @@ SceneResult Schtar::Init(RenderDevice* renderDevice) {
 SceneResult Schtar::Render(Timer* timer, float /*seconds*/) {
   if (!initialized) return MakeSceneResult("Scene not initialized.", kCaption);
 
-  // 1. The scene clock starts on the first frame.
+  // The scene clock starts on the first frame.
   if (!sceneTimer) sceneTimer = new Timer;
   const float s = sceneTimer->GetSeconds();
 
-  // 2. The sphere ripples outward from its rest shape.
+  // The sphere ripples outward from its rest shape.
   RippleMesh(sphereMesh, kSchtarRipple, timer);
 
-  // 3.
   device->ClearTarget(kGrey38);
 
-  // 4. The orbit: ms read for roll, then pitch, then yaw.
+  // The orbit: ms read for roll, then pitch, then yaw.
   const float roll = Ms(timer) * 0.00033563457f;
   const float pitch = Ms(timer) * 0.00035435345f;
   const float yaw = Ms(timer) * 0.0002353454f;
   D3DXMATRIX orbit;
   RotationYawPitchRoll(&orbit, yaw, pitch, roll);
 
-  // 5. The sphere camera circles the origin.
+  // The sphere camera circles the origin.
   sphereCamera->SetPosition(1.0f, 2.232f, -5.0f);
   sphereCamera->SetTarget(1.2f, 0.5f, 0.0f);
   TransformNormal(&sphereCamera->position, &sphereCamera->position, &orbit);
   TransformNormal(&sphereCamera->target, &sphereCamera->target, &orbit);
 
-  // 6.
+  // A bluish glow with tight highlights.
   material->SetSpecular(1.0f, 1.0f, 1.0f, 0.0f);
   material->SetPower(11.0f);
   material->SetEmissive(0.05f, 0.05f, 0.35f, 0.0f);
   light->SetSpecular(0.6f, 0.6f, 0.6f, 0.0f);
 
-  // 7.
+  // The sphere, lit, tumbling by the driver's timer (a fresh reading per angle).
   meshObject->SetMesh(sphereMesh);
   meshObject->SetCamera(sphereCamera);
   meshObject->SetTexture(sphereTexture);
@@ -165,22 +147,22 @@ SceneResult Schtar::Render(Timer* timer, float /*seconds*/) {
   meshObject->EnableLighting();
   meshObject->EnableSpecular();
 
-  // 8 to 10. The sphere, in fog during the first 15 s.
+  // In fog during the first 15 s of the scene clock.
   const bool fogged = SchtarFogged(s);
   if (fogged) EnableFog(device, kGrey38, 0.0f, 5.9f);
   ReportDraw(meshObject->Render());
   if (fogged) DisableFog(device);
 
-  // 11.
+  // Before 15 s the sphere is all the frame shows.
   if (!SchtarShowsSpritesAndLogo(s)) return Success();
 
-  // 12. The particle camera turns with the same orbit.
+  // The particle camera turns with the same orbit.
   particleCamera->SetPosition(1.0f, 2.232f, -4.8f);
   particleCamera->SetTarget(1.2f, 0.5f, 0.0f);
   TransformNormal(&particleCamera->position, &particleCamera->position, &orbit);
   TransformNormal(&particleCamera->target, &particleCamera->target, &orbit);
 
-  // 13. Sprites on the deformed vertices.
+  // Sprites on the deformed vertices.
   particleSystem->SetMesh(sphereMesh);
   particleSystem->SetCamera(particleCamera);
   particleSystem->SetTexture(particleTexture);
@@ -191,11 +173,10 @@ SceneResult Schtar::Render(Timer* timer, float /*seconds*/) {
   particleSystem->DisableDepthClear();
   ReportDraw(particleSystem->Render());
 
-  // 14.
+  // The logo: an unlit, additive strip straight in front of a fresh camera.
   logoCamera = Camera();
   logoCamera.SetPosition(0.0f, 0.0f, -1.0f);
 
-  // 15.
   meshObject->SetMesh(logoMesh);
   meshObject->SetCamera(&logoCamera);
   meshObject->SetTexture(logoTexture);
@@ -205,13 +186,13 @@ SceneResult Schtar::Render(Timer* timer, float /*seconds*/) {
   meshObject->DisableLighting();
   meshObject->EnableAdditive();
 
-  // 16 and 17. The rest size, then the pulse that holds s.
+  // The rest size, then the pulse that holds s.
   logoMesh->BuildQuad(kSchtarLogoRest.width, kSchtarLogoRest.height);
   for (const SchtarLogoPulse& pulse : kSchtarLogoPulses) {
     if (const auto size = SchtarPulseSize(pulse, s)) logoMesh->BuildQuad(size->width, size->height);
   }
 
-  // 18.
+  // Then additive goes off again, so that the next frame's sphere draws opaque.
   ReportDraw(meshObject->Render());
   meshObject->DisableAdditive();
   return Success();
@@ -219,22 +200,7 @@ SceneResult Schtar::Render(Timer* timer, float /*seconds*/) {
 
 void Schtar::Release() {
   initialized = false;
-  DeleteOwned(sceneTimer);
-  if (sphereMesh) sphereMesh->Free();
-  DeleteOwned(sphereMesh);
-  if (logoMesh) logoMesh->Free();
-  DeleteOwned(logoMesh);
-  DeleteOwned(sphereCamera);
-  DeleteOwned(particleCamera);
-  if (sphereTexture) sphereTexture->Release();
-  DeleteOwned(sphereTexture);
-  if (logoTexture) logoTexture->Release();
-  DeleteOwned(logoTexture);
-  if (particleTexture) particleTexture->Release();
-  DeleteOwned(particleTexture);
-  DeleteOwned(material);
-  DeleteOwned(light);
-  DeleteOwned(particleSystem);
-  DeleteOwned(meshObject);
+  ReleaseInOrder(sceneTimer, sphereMesh, logoMesh, sphereCamera, particleCamera, sphereTexture,
+                 logoTexture, particleTexture, material, light, particleSystem, meshObject);
   device = nullptr;
 }

@@ -29,7 +29,7 @@ class Schtar : public Scene {
   void Release() override;
 
  protected:
-  // The scene's objects, in the order they are made. Protected so that tests can look at them.
+  // What the scene holds. Protected so that tests can look at them.
   Timer* sceneTimer = nullptr;  // made on the first Render
   RenderDevice* device = nullptr;
   Mesh* sphereMesh = nullptr;
@@ -55,16 +55,16 @@ class Schtar : public Scene {
 
 // The time factors of the ripple that Schtar and Stekelz share.
 struct RippleRates {
-  float a;  // step 1: ms x a inside the first sine
-  float b;  // step 2: Sin(ms x b)
-  float c;  // step 4: Cos(ms x c + ...)
-  float d;  // step 5: Cos(ms x d)
+  float a;  // first reading: ms x a inside the first sine
+  float b;  // second reading: Sin(ms x b)
+  float c;  // third reading: Cos(ms x c + ...)
+  float d;  // fourth reading: Cos(ms x d)
 };
 
 inline constexpr RippleRates kSchtarRipple{0.00053f, 0.00034353f, 0.00052f, 0.00092f};
 
 // The factor f >= 1 that moves the rest position (x, y, z) outward, given the four readings of
-// ms in the order of use (steps 1, 2, 4 and 5).
+// ms in the order of use.
 float RippleStretch(float x, float y, float z, const RippleRates& rates, float ms1, float ms2,
                     float ms4, float ms5);
 
@@ -95,7 +95,7 @@ struct SchtarLogoPulse {
   QuadSize start;
 };
 
-// The five rows of step 17, in order; they do not overlap.
+// The five pulses, in order; they do not overlap.
 inline constexpr SchtarLogoPulse kSchtarLogoPulses[] = {
     {52.0f, 53.0f, 1.0f, {2.2f, 0.6f}},   {53.5f, 54.5f, 1.0f, {2.2f, 0.6f}},
     {56.75f, 57.25f, 2.0f, {2.5f, 0.6f}}, {60.0f, 61.0f, 1.0f, {2.6f, 0.8f}},

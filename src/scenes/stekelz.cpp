@@ -51,7 +51,7 @@ float StekelzPlekFlashFade(float t) { return (t - kPlekStart) * 0.5f * 190.0f; }
 int StekelzFlashGreyOf(float fade) { return 190 - static_cast<int>(std::floor(fade)); }
 
 std::optional<int> StekelzFlashGrey(float t) {
-  // In the order of the steps: the Plek flash, drawn later, would win; the two never meet.
+  // In the order of the draws: the Plek flash, drawn later, would win; the two never meet.
   std::optional<int> grey;
   if (StekelzScreesPhase(t) && t <= kScreesFlashEnd) {
     grey = StekelzFlashGreyOf(StekelzScreesFlashFade(t));
@@ -70,40 +70,22 @@ SceneResult Stekelz::Init(RenderDevice* renderDevice) {
   if (initialized) return MakeSceneResult("Scene already initialized.", kCaption);
   device = renderDevice;
 
-  sphereMesh = new Mesh;
-  StatusCode status = sphereMesh->Load("Data\\Bol.msh", 0.0055f);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Stekelz (Scene): Tried to load mesh: Data\\Bol.msh");
-  }
+  const SceneFile files[] = {
+      MeshFile(&sphereMesh, "Data\\Bol.msh", 0.0055f,
+               "Stekelz (Scene): Tried to load mesh: Data\\Bol.msh"),
+      TextureFile(&spriteTexture, "Data\\Stekel.jpg", 64, 64,
+                  "Stekelz (Scene): Tried to load texture: Data\\Stekel.jpg"),
+      TextureFile(&screesTexture, "Data\\Screes.bmp", 640, 200,
+                  "Stekelz (Scene): Tried to load texture: Data\\Screes.bmp"),
+      TextureFile(&plekTexture, "Data\\Plek.bmp", 640, 200,
+                  "Stekelz (Scene): Tried to load texture: Data\\Plek.bmp"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   stripMesh = new Mesh;
   stripMesh->BuildQuad(1.06f, 0.25f);
   camera = new Camera;
-
-  spriteTexture = new Texture(device);
-  status = spriteTexture->Load("Data\\Stekel.jpg", 64, 64);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Stekelz (Scene): Tried to load texture: Data\\Stekel.jpg");
-  }
-  screesTexture = new Texture(device);
-  status = screesTexture->Load("Data\\Screes.bmp", 640, 200);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Stekelz (Scene): Tried to load texture: Data\\Screes.bmp");
-  }
-  plekTexture = new Texture(device);
-  status = plekTexture->Load("Data\\Plek.bmp", 640, 200);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Stekelz (Scene): Tried to load texture: Data\\Plek.bmp");
-  }
-
   particleSystem = new ParticleSystem(device);
   meshObject = new MeshObject(device);
 
@@ -130,57 +112,43 @@ void Stekelz::DrawStrip(Texture* texture, bool inFront) {
 }
 
 void Stekelz::DrawFlash(int grey) {
-  drawCamera = Camera();
-  drawCamera.SetPosition(0.0f, 0.0f, -1.0f);
-  stripMesh->BuildQuad(1.6f, 2.25f);  // larger than the view: the whole screen
-  meshObject->SetMesh(stripMesh);
-  meshObject->SetCamera(&drawCamera);
-  meshObject->SetTexture(nullptr);
-  meshObject->SetRotationX(0.0f);
-  meshObject->SetRotationY(0.0f);
-  meshObject->SetRotationZ(0.0f);
-  meshObject->DisableLighting();
-  meshObject->EnableAdditive();
-  meshObject->SetColor(StekelzFlashColour(grey));
-  ReportDraw(meshObject->Render());
-  meshObject->SetColor(0x00FFFFFF);
+  DrawAdditiveFlash(meshObject, stripMesh, &drawCamera, StekelzFlashColour(grey));
 }
 
 SceneResult Stekelz::Render(Timer* timer, float seconds) {
   if (!initialized) return MakeSceneResult("Scene not initialized.", kCaption);
   const float t = seconds;
 
-  // 1. The sphere ripples outward from its rest shape, more slowly than Schtar's.
+  // The sphere ripples outward from its rest shape, more slowly than Schtar's.
   RippleMesh(sphereMesh, kStekelzRipple, timer);
 
-  // 2.
   device->ClearTarget(kGrey38);
 
-  // 3. Strips behind the cloud.
+  // Strips behind the cloud.
   if (StekelzScreesPhase(t)) DrawStrip(screesTexture, false);
   if (StekelzPlekPhase(t)) DrawStrip(plekTexture, false);
 
-  // 4. The cloud's camera sits at (0, 0, -1).
+  // The cloud's camera sits at (0, 0, -1).
   camera->SetFov(0.81599814f);
   camera->position.z = -1.0f;
 
-  // 5.
+  // Spiked sprites on the rippled vertices.
   particleSystem->SetMesh(sphereMesh);
   particleSystem->SetCamera(camera);
   particleSystem->SetTexture(spriteTexture);
   particleSystem->SetSize(0.015f);
   particleSystem->EnableSpikes();
 
-  // 6. The cloud rises out of fog of the clear colour.
+  // The cloud rises out of fog of the clear colour.
   EnableFog(device, kGrey38, 0.0f, StekelzFogEnd(t));
 
-  // 7. The spin, one reading per angle.
+  // The spin, one reading per angle.
   const float sign = StekelzSpinSign(t);
   const float rx = Ms(timer) * (sign * 0.00013f);
   const float ry = Ms(timer) * (sign * 0.00033f);
   const float rz = Ms(timer) * (sign * 0.00023f);
 
-  // 8. Three draws at slightly different angles smear the cloud into trails.
+  // Three draws at slightly different angles smear the cloud into trails.
   const auto drawCloud = [this](float x, float y, float z) {
     particleSystem->SetRotationX(x);
     particleSystem->SetRotationY(y);
@@ -191,16 +159,15 @@ SceneResult Stekelz::Render(Timer* timer, float seconds) {
   drawCloud(rx + 0.05f, ry + 0.05f, rz + 0.05f);
   drawCloud(rx + 0.1f, ry + 0.1f, rz + 0.1f);
 
-  // 9.
   DisableFog(device);
 
-  // 10. The Screes phase: the strip in front, and the flash until 23.0 s.
+  // The Screes phase: the strip in front, and the flash until 23.0 s.
   if (StekelzScreesPhase(t)) {
     DrawStrip(screesTexture, true);
     if (t <= kScreesFlashEnd) DrawFlash(StekelzFlashGreyOf(StekelzScreesFlashFade(t)));
   }
 
-  // 11. The Plek phase: the strip in front, and the flash until 35.65 s.
+  // The Plek phase: the strip in front, and the flash until 35.65 s.
   if (StekelzPlekPhase(t)) {
     DrawStrip(plekTexture, true);
     if (t <= kPlekFlashEnd) DrawFlash(StekelzFlashGreyOf(StekelzPlekFlashFade(t)));
@@ -211,18 +178,7 @@ SceneResult Stekelz::Render(Timer* timer, float seconds) {
 
 void Stekelz::Release() {
   initialized = false;
-  if (sphereMesh) sphereMesh->Free();
-  DeleteOwned(sphereMesh);
-  if (stripMesh) stripMesh->Free();
-  DeleteOwned(stripMesh);
-  DeleteOwned(camera);
-  if (spriteTexture) spriteTexture->Release();
-  DeleteOwned(spriteTexture);
-  if (screesTexture) screesTexture->Release();
-  DeleteOwned(screesTexture);
-  if (plekTexture) plekTexture->Release();
-  DeleteOwned(plekTexture);
-  DeleteOwned(particleSystem);
-  DeleteOwned(meshObject);
+  ReleaseInOrder(sphereMesh, stripMesh, camera, spriteTexture, screesTexture, plekTexture,
+                 particleSystem, meshObject);
   device = nullptr;
 }

@@ -27,7 +27,7 @@ class Stekelz : public Scene {
   void Release() override;
 
  protected:
-  // The scene's objects, in the order they are made. Protected so that tests can look at them.
+  // What the scene holds. Protected so that tests can look at them.
   RenderDevice* device = nullptr;
   Mesh* sphereMesh = nullptr;
   Mesh* stripMesh = nullptr;
@@ -43,7 +43,7 @@ class Stekelz : public Scene {
   // A strip draw: the strip's quad seen from (0, 0, -1), with the mesh object's settings as
   // they are; in front of the cloud it is switched to unlit and additive first.
   void DrawStrip(Texture* texture, bool inFront);
-  // The whole-screen additive quad of grey level grey; the colour goes back to its default after.
+  // The whole-screen additive quad of grey level grey, on the strip's mesh.
   void DrawFlash(int grey);
 
   // The camera of the strip and flash draws: a fresh default camera for every draw. A member

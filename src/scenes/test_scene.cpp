@@ -63,47 +63,24 @@ SceneResult Test::Init(RenderDevice* device) {
   if (initialized) return MakeSceneResult("Scene already initialized.", kCaption);
   this->device = device;
 
-  blobMesh = new Mesh;
-  StatusCode status = blobMesh->Load("Data\\Bol.msh", 0.008f);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status), "Test (Scene): Tried to load mesh: Data\\Bol.msh");
-  }
+  const SceneFile files[] = {
+      MeshFile(&blobMesh, "Data\\Bol.msh", 0.008f,
+               "Test (Scene): Tried to load mesh: Data\\Bol.msh"),
+      TextureFile(&blobTexture, "Data\\Paddo.bmp", 256, 256,
+                  "Test (Scene): Tried to load texture: Data\\Paddo.bmp"),
+      TextureFile(&greetingsTexture1, "Data\\Greets1.jpg", 640, 300,
+                  "Test (Scene): Tried to load texture: Data\\Greets1.jpg"),
+      TextureFile(&greetingsTexture2, "Data\\Greets2.jpg", 640, 300,
+                  "Test (Scene): Tried to load texture: Data\\Greets2.jpg"),
+      TextureFile(&greetingsTexture3, "Data\\Greets3.jpg", 640, 300,
+                  "Test (Scene): Tried to load texture: Data\\Greets3.jpg"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   panelMesh = new Mesh;
   panelMesh->BuildQuad(3.4f, 2.0f);
-
   camera = new Camera;
-
-  blobTexture = new Texture(device);
-  status = blobTexture->Load("Data\\Paddo.bmp", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Test (Scene): Tried to load texture: Data\\Paddo.bmp");
-  }
-  greetingsTexture1 = new Texture(device);
-  status = greetingsTexture1->Load("Data\\Greets1.jpg", 640, 300);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Test (Scene): Tried to load texture: Data\\Greets1.jpg");
-  }
-  greetingsTexture2 = new Texture(device);
-  status = greetingsTexture2->Load("Data\\Greets2.jpg", 640, 300);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Test (Scene): Tried to load texture: Data\\Greets2.jpg");
-  }
-  greetingsTexture3 = new Texture(device);
-  status = greetingsTexture3->Load("Data\\Greets3.jpg", 640, 300);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Test (Scene): Tried to load texture: Data\\Greets3.jpg");
-  }
-
   material = new Material;
   light = new Light;
   meshObject = new MeshObject(device);
@@ -186,55 +163,7 @@ SceneResult Test::Render(Timer* timer, float /*seconds*/) {
 
 void Test::Release() {
   initialized = false;
-  if (sceneTimer) {
-    delete sceneTimer;
-    sceneTimer = nullptr;
-  }
-  if (blobMesh) {
-    blobMesh->Free();
-    delete blobMesh;
-    blobMesh = nullptr;
-  }
-  if (panelMesh) {
-    panelMesh->Free();
-    delete panelMesh;
-    panelMesh = nullptr;
-  }
-  if (camera) {
-    delete camera;
-    camera = nullptr;
-  }
-  if (blobTexture) {
-    blobTexture->Release();
-    delete blobTexture;
-    blobTexture = nullptr;
-  }
-  if (greetingsTexture1) {
-    greetingsTexture1->Release();
-    delete greetingsTexture1;
-    greetingsTexture1 = nullptr;
-  }
-  if (greetingsTexture2) {
-    greetingsTexture2->Release();
-    delete greetingsTexture2;
-    greetingsTexture2 = nullptr;
-  }
-  if (greetingsTexture3) {
-    greetingsTexture3->Release();
-    delete greetingsTexture3;
-    greetingsTexture3 = nullptr;
-  }
-  if (material) {
-    delete material;
-    material = nullptr;
-  }
-  if (light) {
-    delete light;
-    light = nullptr;
-  }
-  if (meshObject) {
-    delete meshObject;
-    meshObject = nullptr;
-  }
+  ReleaseInOrder(sceneTimer, blobMesh, panelMesh, camera, blobTexture, greetingsTexture1,
+                 greetingsTexture2, greetingsTexture3, material, light, meshObject);
   device = nullptr;
 }

@@ -22,10 +22,9 @@ class Test : public Scene {
   SceneResult Render(Timer* timer, float seconds) override;
   void Release() override;
 
- private:
-  void DeformBlob(Timer* timer);
-
-  Timer* sceneTimer = nullptr;
+ protected:
+  // What the scene holds. Protected so that tests can look at them.
+  Timer* sceneTimer = nullptr;  // made on the first Render
   RenderDevice* device = nullptr;
   Mesh* blobMesh = nullptr;
   Mesh* panelMesh = nullptr;
@@ -38,6 +37,9 @@ class Test : public Scene {
   Light* light = nullptr;
   MeshObject* meshObject = nullptr;
   bool initialized = false;
+
+ private:
+  void DeformBlob(Timer* timer);
 };
 
 // Where the blob's rest point lands, given the seven driver-timer readings (milliseconds as

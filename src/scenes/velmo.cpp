@@ -91,39 +91,21 @@ Velmo::~Velmo() { Release(); }
 SceneResult Velmo::Init(RenderDevice* device) {
   if (initialized) return MakeSceneResult("Scene already initialized.", kCaption);
   this->device = device;
-  sphere = new Mesh;
-  cube = new Mesh;
 
-  StatusCode status = sphere->Load("Data\\Bol.msh", 0.05f);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status), "Velmo (Scene): Tried to load mesh: Data\\Bol.msh");
-  }
-  status = cube->Load("Data\\Cube.msh", 0.08f);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status), "Velmo (Scene): Tried to load mesh: Data\\Cube.msh");
-  }
+  const SceneFile files[] = {
+      MeshFile(&sphere, "Data\\Bol.msh", 0.05f, "Velmo (Scene): Tried to load mesh: Data\\Bol.msh"),
+      MeshFile(&cube, "Data\\Cube.msh", 0.08f, "Velmo (Scene): Tried to load mesh: Data\\Cube.msh"),
+      TextureFile(&firstTunnelTexture, "Data\\Velmo2.jpg", 256, 256,
+                  "Velmo (Scene): Tried to load texture: Data\\Velmo2.jpg"),
+      TextureFile(&secondTunnelTexture, "Data\\Velmo.jpg", 256, 256,
+                  "Velmo (Scene): Tried to load texture: Data\\Velmo.jpg"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   tunnelQuad = new Mesh;
   tunnelQuad->BuildQuad(10.0f, 10.0f);
   camera = new Camera;
-
-  firstTunnelTexture = new Texture(device);
-  status = firstTunnelTexture->Load("Data\\Velmo2.jpg", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Velmo (Scene): Tried to load texture: Data\\Velmo2.jpg");
-  }
-  secondTunnelTexture = new Texture(device);
-  status = secondTunnelTexture->Load("Data\\Velmo.jpg", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "Velmo (Scene): Tried to load texture: Data\\Velmo.jpg");
-  }
-
   meshObject = new MeshObject(device);
   initialized = true;
   return MakeSceneResult(nullptr, nullptr);
@@ -218,60 +200,12 @@ void Velmo::DrawCubes(Timer* timer) {
 // A full-screen quad added onto everything, fading from grey to nothing.
 void Velmo::DrawFlash(float t) {
   Camera flashCamera;
-  flashCamera.SetPosition(0.0f, 0.0f, -1.0f);
-  tunnelQuad->BuildQuad(1.6f, 2.25f);
-
-  meshObject->SetMesh(tunnelQuad);
-  meshObject->SetCamera(&flashCamera);
-  meshObject->SetTexture(nullptr);
-  meshObject->SetRotationX(0.0f);
-  meshObject->SetRotationY(0.0f);
-  meshObject->SetRotationZ(0.0f);
-  meshObject->DisableLighting();
-  meshObject->EnableAdditive();
-  meshObject->SetColor(VelmoFlashColor(t));
-  ReportDraw(meshObject->Render());
-  meshObject->SetColor(0xFFFFFF);
+  DrawAdditiveFlash(meshObject, tunnelQuad, &flashCamera, VelmoFlashColor(t));
 }
 
 void Velmo::Release() {
   initialized = false;
-  if (sphere) {
-    sphere->Free();
-    delete sphere;
-    sphere = nullptr;
-  }
-  if (cube) {
-    cube->Free();
-    delete cube;
-    cube = nullptr;
-  }
-  if (sceneTimer) {
-    delete sceneTimer;
-    sceneTimer = nullptr;
-  }
-  if (tunnelQuad) {
-    tunnelQuad->Free();
-    delete tunnelQuad;
-    tunnelQuad = nullptr;
-  }
-  if (camera) {
-    delete camera;
-    camera = nullptr;
-  }
-  if (firstTunnelTexture) {
-    firstTunnelTexture->Release();
-    delete firstTunnelTexture;
-    firstTunnelTexture = nullptr;
-  }
-  if (secondTunnelTexture) {
-    secondTunnelTexture->Release();
-    delete secondTunnelTexture;
-    secondTunnelTexture = nullptr;
-  }
-  if (meshObject) {
-    delete meshObject;
-    meshObject = nullptr;
-  }
+  ReleaseInOrder(sphere, cube, sceneTimer, tunnelQuad, camera, firstTunnelTexture,
+                 secondTunnelTexture, meshObject);
   device = nullptr;
 }

@@ -21,12 +21,9 @@ class Velmo : public Scene {
   SceneResult Render(Timer* timer, float seconds) override;
   void Release() override;
 
- private:
-  void DrawTunnel(Timer* timer, float t);
-  void DrawCubes(Timer* timer);
-  void DrawFlash(float t);
-
-  Timer* sceneTimer = nullptr;
+ protected:
+  // What the scene holds. Protected so that tests can look at them.
+  Timer* sceneTimer = nullptr;  // made on the first Render
   RenderDevice* device = nullptr;
   Mesh* tunnelQuad = nullptr;
   Mesh* sphere = nullptr;
@@ -36,6 +33,11 @@ class Velmo : public Scene {
   Texture* secondTunnelTexture = nullptr;
   MeshObject* meshObject = nullptr;
   bool initialized = false;
+
+ private:
+  void DrawTunnel(Timer* timer, float t);
+  void DrawCubes(Timer* timer);
+  void DrawFlash(float t);
 };
 
 // The sphere's pulse: a and c set the size a hold phase leaves, h tells whether the hold phase

@@ -85,45 +85,22 @@ SceneResult ZwartEnWit::Init(RenderDevice* device) {
   darkCloud = new Mesh;
   FillZwartEnWitCloud(darkCloud, 31, 33);
 
-  terrain = new Mesh;
-  StatusCode status = terrain->LoadHeightmap("Data\\Scape1_.raw", 3.85f, 64, 64);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "ZwartEnWit (Scene): Tried to load heightmap: Data\\Scape1_.raw");
-  }
+  const SceneFile files[] = {
+      HeightmapFile(&terrain, "Data\\Scape1_.raw", 3.85f, 64, 64,
+                    "ZwartEnWit (Scene): Tried to load heightmap: Data\\Scape1_.raw"),
+      TextureFile(&lightSpriteTexture, "Data\\WhiteParticle.bmp", 64, 64,
+                  "ZwartEnWit (Scene): Tried to load texture: Data\\WhiteParticle.bmp"),
+      TextureFile(&darkSpriteTexture, "Data\\BlackParticle.bmp", 64, 64,
+                  "ZwartEnWit (Scene): Tried to load texture: Data\\BlackParticle.bmp"),
+      TextureFile(&terrainTexture, "Data\\Checker.jpg", 256, 256,
+                  "ZwartEnWit (Scene): Tried to load texture: Data\\Checker.jpg"),
+      TextureFile(&sheetTexture, "Data\\LafBlauwtje.jpg", 256, 256,
+                  "ZwartEnWit (Scene): Tried to load texture: Data\\LafBlauwtje.jpg"),
+  };
+  const SceneResult loaded = LoadSceneFiles(this, device, files);
+  if (IsFailure(loaded)) return loaded;
 
   camera = new Camera;
-
-  lightSpriteTexture = new Texture(device);
-  status = lightSpriteTexture->Load("Data\\WhiteParticle.bmp", 64, 64);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "ZwartEnWit (Scene): Tried to load texture: Data\\WhiteParticle.bmp");
-  }
-  darkSpriteTexture = new Texture(device);
-  status = darkSpriteTexture->Load("Data\\BlackParticle.bmp", 64, 64);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "ZwartEnWit (Scene): Tried to load texture: Data\\BlackParticle.bmp");
-  }
-  terrainTexture = new Texture(device);
-  status = terrainTexture->Load("Data\\Checker.jpg", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "ZwartEnWit (Scene): Tried to load texture: Data\\Checker.jpg");
-  }
-  sheetTexture = new Texture(device);
-  status = sheetTexture->Load("Data\\LafBlauwtje.jpg", 256, 256);
-  if (status < 0) {
-    Release();
-    return MakeSceneResult(StatusText(status),
-                           "ZwartEnWit (Scene): Tried to load texture: Data\\LafBlauwtje.jpg");
-  }
-
   meshObject = new MeshObject(device);
   particleSystem = new ParticleSystem(device);
   initialized = true;
@@ -203,56 +180,7 @@ SceneResult ZwartEnWit::Render(Timer* timer, float /*seconds*/) {
 
 void ZwartEnWit::Release() {
   initialized = false;
-  if (sceneTimer) {
-    delete sceneTimer;
-    sceneTimer = nullptr;
-  }
-  if (lightCloud) {
-    lightCloud->Free();
-    delete lightCloud;
-    lightCloud = nullptr;
-  }
-  if (darkCloud) {
-    darkCloud->Free();
-    delete darkCloud;
-    darkCloud = nullptr;
-  }
-  if (terrain) {
-    terrain->Free();
-    delete terrain;
-    terrain = nullptr;
-  }
-  if (camera) {
-    delete camera;
-    camera = nullptr;
-  }
-  if (lightSpriteTexture) {
-    lightSpriteTexture->Release();
-    delete lightSpriteTexture;
-    lightSpriteTexture = nullptr;
-  }
-  if (darkSpriteTexture) {
-    darkSpriteTexture->Release();
-    delete darkSpriteTexture;
-    darkSpriteTexture = nullptr;
-  }
-  if (terrainTexture) {
-    terrainTexture->Release();
-    delete terrainTexture;
-    terrainTexture = nullptr;
-  }
-  if (sheetTexture) {
-    sheetTexture->Release();
-    delete sheetTexture;
-    sheetTexture = nullptr;
-  }
-  if (meshObject) {
-    delete meshObject;
-    meshObject = nullptr;
-  }
-  if (particleSystem) {
-    delete particleSystem;
-    particleSystem = nullptr;
-  }
+  ReleaseInOrder(sceneTimer, lightCloud, darkCloud, terrain, camera, lightSpriteTexture,
+                 darkSpriteTexture, terrainTexture, sheetTexture, meshObject, particleSystem);
   device = nullptr;
 }

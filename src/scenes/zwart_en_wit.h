@@ -20,8 +20,9 @@ class ZwartEnWit : public Scene {
   SceneResult Render(Timer* timer, float seconds) override;
   void Release() override;
 
- private:
-  Timer* sceneTimer = nullptr;
+ protected:
+  // What the scene holds. Protected so that tests can look at them.
+  Timer* sceneTimer = nullptr;  // made on the first Render
   RenderDevice* device = nullptr;
   Mesh* lightCloud = nullptr;
   Mesh* darkCloud = nullptr;

@@ -1,6 +1,8 @@
 // MarblePuzzle: the first board in the show's order, the moves with their refusals and
 // left-behind copies, matches, collapses and cascade scores, the search's order, discount and
 // pruning, and the steps of play with their pause, spawning and pending matches.
+#include "scenes/marble_puzzle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,26 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "scenes/marble_puzzle.h"
 #include "scenes/marble_puzzle_rules.h"
 #include "scenes/marble_puzzle_search.h"
 #include "scenes/marble_puzzle_state.h"
 #include "scenes/shared_random.h"
-#include "support/scene_fixture_c.h"
+#include "support/marble_puzzle_fixture.h"
 
 namespace {
 
 using namespace MarblePuzzle;
-using scene_test_c::BoardIs;
-using scene_test_c::DrawsFrom;
-using scene_test_c::DrawsTakenBy;
-using scene_test_c::FillBoard;
-using scene_test_c::FindSeed;
-using scene_test_c::Row;
-using scene_test_c::RowOf;
-using scene_test_c::Rows;
+using puzzle_test::BoardIs;
+using puzzle_test::DrawsFrom;
+using puzzle_test::DrawsTakenBy;
+using puzzle_test::FillBoard;
+using puzzle_test::FindSeed;
+using puzzle_test::Row;
+using puzzle_test::RowOf;
+using puzzle_test::Rows;
 
-class MarblePuzzleTest : public scene_test_c::PuzzleTest {
+class MarblePuzzleTest : public puzzle_test::PuzzleTest {
  protected:
   void Remake() {
     Destroy(board);
@@ -38,7 +39,7 @@ class MarblePuzzleTest : public scene_test_c::PuzzleTest {
 // --- Create -----------------------------------------------------------------------------------
 
 TEST_F(MarblePuzzleTest, FirstBoardOfTheShow) {
-  scene_test_c::GeneratorAsAtMarbleInit();
+  puzzle_test::GeneratorAsAtMarbleInit();
   Remake();
   EXPECT_TRUE(BoardIs(board, {{4, {0, 0, 0, 0, 2}}, {5, {4, 3, 1, 2, 1}}, {6, {3, 3, 3, 0, 0}}}));
   EXPECT_EQ(CountMarbles(board), 9);
@@ -586,7 +587,7 @@ TEST_F(MarblePuzzleTest, AdvanceWithoutABoardDoesNothing) {
 //     30: filled with 21911 % 4 + 1 = 4), 9492 -> 32 (taken), 5651 -> 41 (cell 36 empty);
 //     28580 % 3 = 2: no move. 6 draws.
 TEST_F(MarblePuzzleTest, TheFirstStepsOfTheShow) {
-  scene_test_c::GeneratorAsAtMarbleInit();
+  puzzle_test::GeneratorAsAtMarbleInit();
   Remake();
 
   const struct {
@@ -610,12 +611,12 @@ TEST_F(MarblePuzzleTest, TheFirstStepsOfTheShow) {
        1200},
   };
   // The generator's state goes from step to step by hand, since counting draws reseeds it.
-  std::uint32_t state = scene_test_c::StateAfter(1, 9 + 2250);
+  std::uint32_t state = puzzle_test::StateAfter(1, 9 + 2250);
   for (const auto& step : steps) {
     SCOPED_TRACE(step.nowMs);
     const int taken = DrawsTakenBy(state, [&] { EXPECT_EQ(Advance(board, 150, step.nowMs), 0); });
     EXPECT_EQ(taken, step.draws);
-    state = scene_test_c::StateAfter(state, taken);
+    state = puzzle_test::StateAfter(state, taken);
     EXPECT_TRUE(BoardIs(board, step.rows));
     EXPECT_EQ(puzzleState.lastUpdateTime, step.lastUpdateTime);
     EXPECT_EQ(puzzleState.lastMoveTime, step.lastMoveTime);

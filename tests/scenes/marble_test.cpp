@@ -1,5 +1,8 @@
-// Marble: the cloud built after the puzzle's reseed, load failures, the draws of both phases,
-// the flashes and the banner fade, the settings that carry over, and failed draws.
+// Marble: the cloud built after the puzzle's reseed, the draws of both phases, the flashes and the
+// banner fade, the settings that carry over, and failed draws. The skeleton's guards and load
+// failures are in scene_skeleton_test.cpp.
+#include "scenes/marble.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,42 +18,27 @@
 #include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3dx/d3dx8.h"
 #include "platform/timer.h"
-#include "scenes/marble.h"
 #include "scenes/marble_puzzle_rules.h"
 #include "scenes/marble_puzzle_state.h"
 #include "scenes/shared_random.h"
-#include "support/scene_fixture_c.h"
+#include "support/marble_puzzle_fixture.h"
+#include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
-using scene_test_c::BoardIs;
-using scene_test_c::DrawRecord;
-using scene_test_c::NearColour;
-using scene_test_c::PresentFrame;
-
-constexpr const char* kCaption = "Marble (Scene)";
+using puzzle_test::BoardIs;
+using scene_test::LookAt;
+using scene_test::MarbleProbe;
+using scene_test::NearColour;
+using scene_test::PresentFrame;
 
 ::testing::AssertionResult SameMatrix(const D3DMATRIX& got, const D3DMATRIX& expected) {
-  for (int r = 0; r < 4; ++r) {
-    for (int c = 0; c < 4; ++c) {
-      if (std::abs(got.m[r][c] - expected.m[r][c]) > 1e-5f) {
-        return ::testing::AssertionFailure() << "element [" << r << "][" << c << "] is "
-                                             << got.m[r][c] << ", expected " << expected.m[r][c];
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return scene_test::SameMatrix(got, expected, 1e-5f);
 }
 
 using Vec = std::array<float, 3>;
 Vec Xyz(const D3DXVECTOR3& v) { return {v.x, v.y, v.z}; }
-
-D3DXMATRIX LookAt(float ex, float ey, float ez, float ax, float ay, float az) {
-  D3DXMATRIX view;
-  D3DXVECTOR3 eye(ex, ey, ez), at(ax, ay, az), up(0.0f, 1.0f, 0.0f);
-  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-  return view;
-}
 
 D3DXMATRIX World(float x, float y, float z) {
   D3DXMATRIX rx, ry, rz, world;
@@ -62,19 +50,19 @@ D3DXMATRIX World(float x, float y, float z) {
   return world;
 }
 
-class MarbleTest : public scene_test_c::SceneTestC {
+class MarbleTest : public scene_test::SceneTest {
  protected:
   void SetUp() override {
-    SceneTestC::SetUp();
-    WriteData("Hedra.msh", OctahedronMsh());
-    WriteData("Marble1.jpg", PlainImage(0xFF0000));
-    WriteData("Marble2.jpg", PlainImage(0x00FF00));
-    WriteData("Marble3.jpg", PlainImage(0x0000FF));
-    WriteData("Marble4.jpg", PlainImage(0xFFFF00));
+    SceneTest::SetUp();
+    Data().Write("Data\\Hedra.msh", scene_test::OctahedronMsh());
+    Data().Write("Data\\Marble1.jpg", scene_test::SolidBmp(8, 8, 0xFF0000));
+    Data().Write("Data\\Marble2.jpg", scene_test::SolidBmp(8, 8, 0x00FF00));
+    Data().Write("Data\\Marble3.jpg", scene_test::SolidBmp(8, 8, 0x0000FF));
+    Data().Write("Data\\Marble4.jpg", scene_test::SolidBmp(8, 8, 0xFFFF00));
     // A black backdrop shows the flashes as they are.
-    WriteData("WobrelBack.jpg", PlainImage(0x000000));
-    WriteData("Wolk.jpg", PlainImage(0x808080));
-    WriteData("Sterf.bmp", PlainImage(0xFFFFFF));
+    Data().Write("Data\\WobrelBack.jpg", scene_test::SolidBmp(8, 8, 0x000000));
+    Data().Write("Data\\Wolk.jpg", scene_test::SolidBmp(8, 8, 0x808080));
+    Data().Write("Data\\Sterf.bmp", scene_test::SolidBmp(8, 8, 0xFFFFFF));
     SetClockMilliseconds(0);
   }
 
@@ -95,13 +83,13 @@ class MarbleTest : public scene_test_c::SceneTestC {
 // --- Init -------------------------------------------------------------------------------------
 
 TEST_F(MarbleTest, TheCloudFollowsThePuzzlesReseedInTheShowsOrder) {
-  scene_test_c::GeneratorAsAtMarbleInit();
-  Marble scene;
+  puzzle_test::GeneratorAsAtMarbleInit();
+  MarbleProbe scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
   EXPECT_TRUE(
-      BoardIs(scene.Board(), {{4, {0, 0, 0, 0, 2}}, {5, {4, 3, 1, 2, 1}}, {6, {3, 3, 3, 0, 0}}}));
+      BoardIs(scene.board, {{4, {0, 0, 0, 0, 2}}, {5, {4, 3, 1, 2, 1}}, {6, {3, 3, 3, 0, 0}}}));
 
-  const Mesh* cloud = scene.CloudMesh();
+  const Mesh* cloud = scene.cloudMesh;
   ASSERT_NE(cloud, nullptr);
   ASSERT_EQ(cloud->vertexCount, 750);
   ASSERT_EQ(cloud->faceCount, 250);
@@ -120,90 +108,13 @@ TEST_F(MarbleTest, TheCloudFollowsThePuzzlesReseedInTheShowsOrder) {
   EXPECT_FALSE(cloud->hasTexCoords);
   // Nine colour draws and 2250 coordinate draws since the reseed.
   const int next = DrawSharedRandom();
-  EXPECT_EQ(next, scene_test_c::DrawsFrom(1, 2260)[2259]);
-}
-
-TEST_F(MarbleTest, SceneSkeleton) {
-  Marble scene;
-  Timer timer;
-  const auto expectRefusal = [](const SceneResult& result, const char* text) {
-    ASSERT_NE(result.text, nullptr);
-    EXPECT_STREQ(result.text, text);
-    ASSERT_NE(result.caption, nullptr);
-    EXPECT_STREQ(result.caption, kCaption);
-  };
-  expectRefusal(scene.Render(&timer, 150.0f), "Scene not initialized.");
-  EXPECT_TRUE(device.Draws().empty());
-  EXPECT_TRUE(device.TargetClears().empty());
-
-  ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  const MarblePuzzle::Cell* board = scene.Board();
-  // A second Init changes nothing, the puzzle and the generator included.
-  EXPECT_EQ(scene_test_c::DrawsTakenBy(
-                5, [&] { expectRefusal(scene.Init(&device), "Scene already initialized."); }),
-            0);
-  EXPECT_EQ(scene.Board(), board);
-  EXPECT_FALSE(IsFailure(scene.Render(&timer, 150.0f)));
-  EXPECT_FALSE(device.Draws().empty());
-
-  scene.Release();
-  EXPECT_TRUE(scene.HoldsNothing());
-  EXPECT_EQ(MarblePuzzle::puzzleDimensions, nullptr);
-  scene.Release();
-  device.Forget();
-  expectRefusal(scene.Render(&timer, 150.0f), "Scene not initialized.");
-  EXPECT_TRUE(device.Draws().empty());
-
-  ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  EXPECT_FALSE(IsFailure(scene.Render(&timer, 150.0f)));
-}
-
-TEST_F(MarbleTest, AMissingFileFailsInitAndLeavesNothing) {
-  const struct {
-    const char* file;
-    StatusCode status;
-    const char* caption;
-  } cases[] = {
-      {"Hedra.msh", -25, "Marble (Scene): Tried to load mesh: Data\\Hedra.msh"},
-      {"Marble1.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble1.jpg"},
-      {"Marble2.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble2.jpg"},
-      {"Marble3.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble3.jpg"},
-      {"Marble4.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble4.jpg"},
-      {"WobrelBack.jpg", -29, "Marble (Scene): Tried to load texture: Data\\WobrelBack.jpg"},
-      {"Wolk.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Wolk.jpg"},
-      {"Sterf.bmp", -29, "Marble (Scene): Tried to load texture: Data\\Sterf.bmp"},
-  };
-  Timer timer;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    const std::string path = dataDirectory + "/Data/" + c.file;
-    const toolkit_test::Bytes kept = [&] {
-      std::FILE* file = std::fopen(path.c_str(), "rb");
-      toolkit_test::Bytes bytes;
-      for (int ch; file && (ch = std::fgetc(file)) != EOF;) bytes.push_back(ch);
-      if (file) std::fclose(file);
-      return bytes;
-    }();
-    RemoveData(c.file);
-
-    Marble scene;
-    const SceneResult result = scene.Init(&device);
-    EXPECT_STREQ(result.text, StatusText(c.status));
-    EXPECT_STREQ(result.caption, c.caption);
-    EXPECT_TRUE(scene.HoldsNothing());
-    EXPECT_EQ(MarblePuzzle::puzzleDimensions, nullptr) << "the puzzle board goes too";
-    const SceneResult again = scene.Render(&timer, 150.0f);
-    EXPECT_STREQ(again.text, "Scene not initialized.");
-    EXPECT_STREQ(again.caption, kCaption);
-
-    WriteData(c.file, kept);
-  }
+  EXPECT_EQ(next, puzzle_test::DrawsFrom(1, 2260)[2259]);
 }
 
 // --- Puzzle phase -----------------------------------------------------------------------------
 
 TEST_F(MarbleTest, APuzzleFrame) {
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
   const std::int64_t ms = 5000;  // the scene's first frame, 5 s into the driver's timer
@@ -214,7 +125,7 @@ TEST_F(MarbleTest, APuzzleFrame) {
   // The backdrop, one draw per marble, the opening flash.
   std::vector<int> cells;
   for (int i = 0; i < MarblePuzzle::kCells; ++i) {
-    if (scene.Board()[i] != 0) cells.push_back(i);
+    if (scene.board[i] != 0) cells.push_back(i);
   }
   ASSERT_EQ(draws.size(), cells.size() + 2);
 
@@ -247,7 +158,7 @@ TEST_F(MarbleTest, APuzzleFrame) {
                                                0.5f * static_cast<float>(r) - 2.5f, 0)));
     EXPECT_TRUE(SameMatrix(marble.world, World(msf * 0.000864563f, msf * 0.000934563f,
                                                msf * 0.00123f + 0.5f * r * j)));
-    textures[scene.Board()[cells[k]]].insert(marble.texture);
+    textures[scene.board[cells[k]]].insert(marble.texture);
   }
   // One texture per colour, a different one for each.
   std::set<IDirect3DBaseTexture8*> all;
@@ -259,8 +170,8 @@ TEST_F(MarbleTest, APuzzleFrame) {
             textures[1].size() + textures[2].size() + textures[3].size() + textures[4].size());
 
   // Every cell moved the camera's target, the empty ones too.
-  EXPECT_EQ(Xyz(scene.SceneCamera()->target), (Vec{-2.0f, 2.5f, 0.0f}));
-  EXPECT_EQ(Xyz(scene.SceneCamera()->position), (Vec{0.0f, 0.0f, -5.0f}));
+  EXPECT_EQ(Xyz(scene.camera->target), (Vec{-2.0f, 2.5f, 0.0f}));
+  EXPECT_EQ(Xyz(scene.camera->position), (Vec{0.0f, 0.0f, -5.0f}));
 
   const DrawRecord& flash = draws.back();
   EXPECT_EQ(flash.texture, nullptr);
@@ -269,18 +180,18 @@ TEST_F(MarbleTest, APuzzleFrame) {
   EXPECT_EQ(flash.lighting, static_cast<DWORD>(FALSE));
   EXPECT_EQ(flash.firstColour, 0xBEBEBEBEu);
   EXPECT_TRUE(SameMatrix(flash.view, LookAt(0, 0, -1.0f, 0, 0, 0)));
-  EXPECT_FALSE(scene.Object()->additive);
-  EXPECT_EQ(scene.Object()->color, 0x00FFFFFFu);
+  EXPECT_FALSE(scene.meshObject->additive);
+  EXPECT_EQ(scene.meshObject->color, 0x00FFFFFFu);
 
   // A corner far from the marbles: the black backdrop plus grey 190.
   EXPECT_TRUE(NearColour(PresentFrame(device).At(4, 4), 0xBEBEBE, 2));
 }
 
 TEST_F(MarbleTest, ColoursAboveFourShowAsFourAndOthersNotAtAll) {
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   InitAndStart(scene, timer);
-  auto* cells = const_cast<MarblePuzzle::Cell*>(scene.Board());
+  MarblePuzzle::Cell* cells = scene.board;
   for (int i = 0; i < MarblePuzzle::kCells; ++i) cells[i] = 0;
   cells[10] = 4;
   cells[11] = 7;
@@ -308,7 +219,7 @@ TEST_F(MarbleTest, Flashes) {
       {2001, kNone, 0},      {10999, kNone, 0},      {11000, kClosing, 0},
       {12125, kClosing, 90}, {13249, kClosing, 180}, {49500, kNone, 0},
   };
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;  // started with the scene's own timer, so both read the same t
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
   for (const auto& c : cases) {
@@ -358,7 +269,7 @@ TEST_F(MarbleTest, FlashGreysAndBannerColours) {
 // --- Cloud phase ------------------------------------------------------------------------------
 
 TEST_F(MarbleTest, ACloudFrame) {
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   InitAndStart(scene, timer);
   const MarblePuzzle::State before = MarblePuzzle::puzzleState;
@@ -366,7 +277,7 @@ TEST_F(MarbleTest, ACloudFrame) {
   const std::int64_t ms = 24000;
   std::vector<DrawRecord> draws;
   // The puzzle does not move on and takes nothing from the generator.
-  EXPECT_EQ(scene_test_c::DrawsTakenBy(9, [&] { draws = FrameAt(scene, timer, ms); }), 0);
+  EXPECT_EQ(puzzle_test::DrawsTakenBy(9, [&] { draws = FrameAt(scene, timer, ms); }), 0);
   EXPECT_EQ(MarblePuzzle::puzzleState.lastUpdateTime, before.lastUpdateTime);
   EXPECT_EQ(MarblePuzzle::puzzleState.lastMoveTime, before.lastMoveTime);
   EXPECT_EQ(device.TargetClears(), (std::vector<D3DCOLOR>{0x262626}));
@@ -406,7 +317,7 @@ TEST_F(MarbleTest, ACloudFrame) {
       SameMatrix(cloud.world, World(msf * 0.000364563f, msf * 0.000234563f, msf * 0.00043f)));
 
   // The scene's own camera is left as the last puzzle frame left it.
-  EXPECT_EQ(Xyz(scene.SceneCamera()->target), (Vec{-2.0f, 2.5f, 0.0f}));
+  EXPECT_EQ(Xyz(scene.camera->target), (Vec{-2.0f, 2.5f, 0.0f}));
   PresentFrame(device);
 }
 
@@ -418,7 +329,7 @@ TEST_F(MarbleTest, PhaseBoundaries) {
       {13249, true},  {13250, false}, {30000, false},
       {48999, false}, {49000, true},  // reads 49.000004 s
   };
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   InitAndStart(scene, timer);
   for (const auto& c : cases) {
@@ -436,12 +347,12 @@ TEST_F(MarbleTest, PhaseBoundaries) {
 // After a cloud frame whose banner colour is 0, a later puzzle frame's backdrop is added in
 // colour 0 (it adds nothing), and its marbles keep the cloud's ambient colour.
 TEST_F(MarbleTest, TheCloudsSettingsCarryOverIntoALaterPuzzleFrame) {
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   InitAndStart(scene, timer);
   FrameAt(scene, timer, 30000);
-  EXPECT_TRUE(scene.Object()->additive);
-  EXPECT_EQ(scene.Object()->color, 0u);
+  EXPECT_TRUE(scene.meshObject->additive);
+  EXPECT_EQ(scene.meshObject->color, 0u);
 
   const std::vector<DrawRecord> draws = FrameAt(scene, timer, 49500);
   ASSERT_GE(draws.size(), 2u);
@@ -455,31 +366,31 @@ TEST_F(MarbleTest, TheCloudsSettingsCarryOverIntoALaterPuzzleFrame) {
 }
 
 TEST_F(MarbleTest, TheMusicTimeChangesNothing) {
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   InitAndStart(scene, timer);
   SetClockMilliseconds(5000);
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 0.0f)));
-  const float x = scene.Object()->rotationX;
-  const float y = scene.Object()->rotationY;
+  const float x = scene.meshObject->rotationX;
+  const float y = scene.meshObject->rotationY;
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 171.0f)));
-  EXPECT_EQ(scene.Object()->rotationX, x);
-  EXPECT_EQ(scene.Object()->rotationY, y);
+  EXPECT_EQ(scene.meshObject->rotationX, x);
+  EXPECT_EQ(scene.meshObject->rotationY, y);
 }
 
 TEST_F(MarbleTest, FailedDrawsGoToTheDebuggerAndTheFrameGoesOn) {
-  Marble scene;
+  MarbleProbe scene;
   Timer timer;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
   compat::d3d8_testing::InjectedFaults().deviceLost = true;
   device.Update();
   ASSERT_FALSE(device.IsReady());
-  debugLines.clear();
+  debugOutput.clear();
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 150.0f)));
-  const int marbles = MarblePuzzle::CountMarbles(scene.Board());
+  const int marbles = MarblePuzzle::CountMarbles(scene.board);
   // The backdrop, the marbles and the flash, each refused with -28.
-  EXPECT_EQ(debugLines.size(), static_cast<std::size_t>(marbles + 2));
-  for (const std::string& line : debugLines) EXPECT_EQ(line, StatusText(-28));
+  EXPECT_EQ(debugOutput.size(), static_cast<std::size_t>(marbles + 2));
+  for (const std::string& line : debugOutput) EXPECT_EQ(line, StatusText(-28));
   compat::d3d8_testing::ResetFaults();
 }
 

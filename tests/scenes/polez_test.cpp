@@ -1,5 +1,6 @@
-// Polez: the skeleton's guards and load failures, the tumble by the timer, the settings that carry
-// over on the mesh object, and pictures of the backdrop and the poles.
+// Polez: the meshes Init makes, the tumble by the timer, the settings that carry over on the mesh
+// object, and pictures of the backdrop and the poles. The skeleton's guards and load failures are
+// in scene_skeleton_test.cpp.
 #include "scenes/polez.h"
 
 #include <gtest/gtest.h>
@@ -10,39 +11,18 @@
 
 #include "base/status.h"
 #include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
-using scene_test::AlreadyInitialized;
 using scene_test::Frame;
 using scene_test::kSuccess;
 using scene_test::NearColour;
-using scene_test::NotInitialized;
+using scene_test::PolezProbe;
 using scene_test::Texts;
 
 const std::vector<std::string> kFiles = {"Data\\Palen.msh", "Data\\Chess.jpg", "Data\\Zuwe1.jpg"};
-const std::string kUndocumented = "Errors currently undocumented, sorry ;)\n";
 constexpr std::uint32_t kBackdropRgb = 0x3070B0;
-
-class PolezProbe : public Polez {
- public:
-  using Polez::backdropMesh;
-  using Polez::backdropTexture;
-  using Polez::camera;
-  using Polez::chessTexture;
-  using Polez::device;
-  using Polez::initialized;
-  using Polez::light;
-  using Polez::material;
-  using Polez::meshObject;
-  using Polez::polesMesh;
-
-  std::vector<const void*> Held() const {
-    return {device,          polesMesh, backdropMesh, camera,    chessTexture,
-            backdropTexture, material,  light,        meshObject};
-  }
-  bool HoldsNothing() const { return scene_test::AllNull(Held()) && !initialized; }
-};
 
 TEST(PolezTiming, AnglesFromOneReadingEach) {
   EXPECT_EQ(PolezRotationX(60750.0f), 60750.0f * 0.000464563f);
@@ -63,64 +43,13 @@ class PolezTest : public scene_test::SceneTest {
   }
 };
 
-TEST_F(PolezTest, InitMakesEverythingAndRenderSucceeds) {
+TEST_F(PolezTest, InitLoadsThePolesAtTheirScaleAndBuildsTheBackdropQuad) {
   PolezProbe scene;
-  EXPECT_TRUE(scene.HoldsNothing());
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  for (const void* pointer : scene.Held()) EXPECT_NE(pointer, nullptr);
-  EXPECT_EQ(scene.device, &device);
   EXPECT_NEAR(scene.polesMesh->vertices[1], 12.0f * 0.01f, 1e-6f);  // scale 0.01
   EXPECT_EQ(scene.backdropMesh->vertexCount, 4);
   EXPECT_EQ(scene.backdropMesh->vertices[0], 2.0f);  // BuildQuad(4, 3)
   EXPECT_EQ(scene.backdropMesh->vertices[1], -1.5f);
-  EXPECT_EQ(Texts(RenderAt(scene, 60.75)), kSuccess);
-  EXPECT_TRUE(debugOutput.empty());
-}
-
-TEST_F(PolezTest, EachLoadFailureReleasesEverythingAndNamesItsFile) {
-  struct Case {
-    const char* missing;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"Data\\Palen.msh", "Polez (Scene): Tried to load mesh: Data\\Palen.msh"},
-      {"Data\\Chess.jpg", "Polez (Scene): Tried to load texture: Data\\Chess.jpg"},
-      {"Data\\Zuwe1.jpg", "Polez (Scene): Tried to load texture: Data\\Zuwe1.jpg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.missing);
-    UseData(kFiles).Remove(c.missing);
-    PolezProbe scene;
-    EXPECT_EQ(Texts(scene.Init(&device)), (scene_test::ResultTexts{kUndocumented, c.caption}));
-    EXPECT_TRUE(scene.HoldsNothing());
-    EXPECT_EQ(Texts(RenderAt(scene, 61.0)), NotInitialized("Polez"));
-    scene.Release();
-    EXPECT_TRUE(scene.HoldsNothing());
-  }
-  EXPECT_TRUE(debugOutput.empty());
-}
-
-TEST_F(PolezTest, ASecondInitChangesNothing) {
-  PolezProbe scene;
-  ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  const std::vector<const void*> before = scene.Held();
-  EXPECT_EQ(Texts(scene.Init(&device)), AlreadyInitialized("Polez"));
-  EXPECT_EQ(scene.Held(), before);
-  EXPECT_TRUE(scene.initialized);
-}
-
-TEST_F(PolezTest, RenderBeforeInitOrAfterReleaseDrawsNothing) {
-  PolezProbe scene;
-  SceneResult result{};
-  const Frame frame = Picture([&] { result = RenderAt(scene, 61.0); });
-  EXPECT_EQ(Texts(result), NotInitialized("Polez"));
-  EXPECT_TRUE(NearColour(frame.At(5, 5), 0x000000, 0));  // not even cleared to grey
-  EXPECT_TRUE(NearColour(frame.At(320, 240), 0x000000, 0));
-  ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  scene.Release();
-  scene.Release();
-  EXPECT_TRUE(scene.HoldsNothing());
-  EXPECT_EQ(Texts(RenderAt(scene, 61.0)), NotInitialized("Polez"));
 }
 
 TEST_F(PolezTest, TheBackdropFillsTheScreenUnlitOnEveryFrame) {
@@ -136,7 +65,7 @@ TEST_F(PolezTest, TheBackdropFillsTheScreenUnlitOnEveryFrame) {
   }
 }
 
-TEST_F(PolezTest, TheMeshObjectCarriesTheSettingsThePartLists) {
+TEST_F(PolezTest, AFrameEndsWithThePolesSettingsAndLightingOffForTheNextBackdrop) {
   PolezProbe scene;
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
   ASSERT_EQ(Texts(RenderAt(scene, 60.75)), kSuccess);

@@ -1,5 +1,6 @@
-// Schtar: the ripple, the phases of its own clock, the logo's pulses, the skeleton's guards and
-// load failures, what carries over on the mesh object, and pictures of its phases.
+// Schtar: the ripple, the phases of its own clock, the logo's pulses, what carries over on the
+// mesh object, and pictures of its phases. The skeleton's guards and load failures are in
+// scene_skeleton_test.cpp.
 #include "scenes/schtar.h"
 
 #include <gtest/gtest.h>
@@ -12,52 +13,26 @@
 #include "base/status.h"
 #include "platform/timer.h"
 #include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
 using scene_test::AddColours;
-using scene_test::AlreadyInitialized;
 using scene_test::Frame;
 using scene_test::kSuccess;
 using scene_test::NearColour;
-using scene_test::NotInitialized;
+using scene_test::SchtarProbe;
 using scene_test::Texts;
 
 const std::vector<std::string> kFiles = {"Data\\Bol.msh", "Data\\Bot1.bmp", "Data\\Logo.bmp",
                                          "Data\\Particle.bmp"};
-const std::string kUndocumented = "Errors currently undocumented, sorry ;)\n";
 constexpr std::uint32_t kGrey38 = 0x262626;
 constexpr std::uint32_t kLogoRgb = 0x405060;
 
-// The scene with its fields in view.
-class SchtarProbe : public Schtar {
- public:
-  using Schtar::device;
-  using Schtar::initialized;
-  using Schtar::light;
-  using Schtar::logoMesh;
-  using Schtar::logoTexture;
-  using Schtar::material;
-  using Schtar::meshObject;
-  using Schtar::particleCamera;
-  using Schtar::particleSystem;
-  using Schtar::particleTexture;
-  using Schtar::sceneTimer;
-  using Schtar::sphereCamera;
-  using Schtar::sphereMesh;
-  using Schtar::sphereTexture;
-
-  std::vector<const void*> Held() const {
-    return {sceneTimer,     device,         sphereMesh,  logoMesh,        sphereCamera,
-            particleCamera, sphereTexture,  logoTexture, particleTexture, material,
-            light,          particleSystem, meshObject};
-  }
-  bool HoldsNothing() const { return scene_test::AllNull(Held()) && !initialized; }
-};
-
 // --- The per-frame arithmetic -------------------------------------------------------------------
 
-// The ripple in double precision, straight from the steps, to check constants and order.
+// The ripple written out again in double precision, to check its constants and the order of
+// its terms.
 double ReferenceStretch(double x, double y, double z, double ms) {
   double a =
       std::sin(ms * 0.00053 + z * 1.65 + y * 0.5 + x * 0.3) * std::sqrt(x * x + y * y + z * z);
@@ -68,7 +43,7 @@ double ReferenceStretch(double x, double y, double z, double ms) {
   return std::fabs(a) + 1.0;
 }
 
-TEST(SchtarRipple, FollowsTheStepsOfPart41) {
+TEST(SchtarRipple, StretchesByTheRippleOfTheFourReadings) {
   const float points[][3] = {
       {0.3f, 0.4f, -0.2f}, {-0.55f, 0.1f, 0.2f}, {0.5f, -0.5f, 0.1f}, {0.01f, 0.54f, 0.0f}};
   for (const auto& p : points) {
@@ -80,8 +55,8 @@ TEST(SchtarRipple, FollowsTheStepsOfPart41) {
   }
 }
 
-TEST(SchtarRipple, EachReadingDrivesItsOwnStep) {
-  // Changing only the reading of one step changes the result: the four are kept apart.
+TEST(SchtarRipple, EachReadingDrivesItsOwnTerm) {
+  // Changing only one of the readings changes the result: the four are kept apart.
   const float x = 0.3f, y = 0.4f, z = -0.2f, ms = 5000.0f;
   const float base = RippleStretch(x, y, z, kSchtarRipple, ms, ms, ms, ms);
   EXPECT_NE(base, RippleStretch(x, y, z, kSchtarRipple, ms + 700, ms, ms, ms));
@@ -127,7 +102,7 @@ TEST(SchtarPhases, FogUpToFifteenSecondsAndSpritesFromFifteen) {
   }
 }
 
-TEST(SchtarLogo, SizesAtTheListedSceneTimes) {
+TEST(SchtarLogo, SizesInAndAroundEachPulse) {
   struct Case {
     float s;
     float width;
@@ -179,84 +154,17 @@ class SchtarTest : public scene_test::SceneTest {
   }
 };
 
-TEST_F(SchtarTest, InitMakesEverythingAndRenderSucceeds) {
+TEST_F(SchtarTest, InitLoadsTheSphereAtItsScale) {
   SchtarProbe scene;
-  EXPECT_TRUE(scene.HoldsNothing());
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  EXPECT_TRUE(scene.initialized);
-  EXPECT_EQ(scene.device, &device);
-  EXPECT_EQ(scene.sceneTimer, nullptr);  // made on the first Render
-  const std::vector<const void*> held = scene.Held();
-  for (std::size_t i = 1; i < held.size(); ++i)
-    EXPECT_NE(held[i], nullptr) << i;  // all but the clock
   EXPECT_EQ(scene.sphereMesh->vertexCount, 7 * 10);
   EXPECT_NEAR(scene.sphereMesh->restVertices[1], 10.0f * 0.0055f, 1e-6f);  // scale 0.0055
-  EXPECT_EQ(Texts(RenderAt(scene, 1.0)), kSuccess);
-  EXPECT_TRUE(debugOutput.empty());
-}
-
-TEST_F(SchtarTest, EachLoadFailureReleasesEverythingAndNamesItsFile) {
-  struct Case {
-    const char* missing;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"Data\\Bol.msh", "Schtar (Scene): Tried to load mesh: Data\\Bol.msh"},
-      {"Data\\Bot1.bmp", "Schtar (Scene): Tried to load texture: Data\\Bot1.bmp"},
-      {"Data\\Logo.bmp", "Schtar (Scene): Tried to load texture: Data\\Logo.bmp"},
-      {"Data\\Particle.bmp", "Schtar (Scene): Tried to load texture: Data\\Particle.bmp"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.missing);
-    UseData(kFiles).Remove(c.missing);
-    SchtarProbe scene;
-    EXPECT_EQ(Texts(scene.Init(&device)), (scene_test::ResultTexts{kUndocumented, c.caption}));
-    EXPECT_TRUE(scene.HoldsNothing());
-    EXPECT_EQ(Texts(RenderAt(scene, 1.0)), NotInitialized("Schtar"));
-    scene.Release();  // harmless after a failed Init
-    EXPECT_TRUE(scene.HoldsNothing());
-  }
-  // A file that is there but is no mesh fails the same way.
-  UseData(kFiles).Write("Data\\Bol.msh", {'N', 'O', 'T', 0, 0, 0, 0});
-  SchtarProbe scene;
-  EXPECT_EQ(Texts(scene.Init(&device)),
-            (scene_test::ResultTexts{kUndocumented,
-                                     "Schtar (Scene): Tried to load mesh: Data\\Bol.msh"}));
-  EXPECT_TRUE(scene.HoldsNothing());
-  EXPECT_TRUE(debugOutput.empty());
-}
-
-TEST_F(SchtarTest, ASecondInitChangesNothing) {
-  SchtarProbe scene;
-  ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  const std::vector<const void*> before = scene.Held();
-  D3DRenderDevice other(0);
-  EXPECT_EQ(Texts(scene.Init(&other)), AlreadyInitialized("Schtar"));
-  EXPECT_EQ(scene.Held(), before);
-  EXPECT_TRUE(scene.initialized);
-}
-
-TEST_F(SchtarTest, RenderBeforeInitOrAfterReleaseDrawsNothing) {
-  SchtarProbe scene;
-  SceneResult result{};
-  const Frame frame = Picture([&] { result = RenderAt(scene, 1.0); });
-  EXPECT_EQ(Texts(result), NotInitialized("Schtar"));
-  EXPECT_TRUE(NearColour(frame.At(320, 240), 0x000000, 0));  // not even cleared to grey
-  EXPECT_TRUE(NearColour(frame.At(5, 5), 0x000000, 0));
-  EXPECT_EQ(scene.sceneTimer, nullptr);
-
-  ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  scene.Release();
-  EXPECT_TRUE(scene.HoldsNothing());
-  scene.Release();
-  EXPECT_TRUE(scene.HoldsNothing());
-  EXPECT_EQ(Texts(RenderAt(scene, 1.0)), NotInitialized("Schtar"));
-  EXPECT_TRUE(debugOutput.empty());
 }
 
 TEST_F(SchtarTest, TheSceneClockStartsOnTheFirstRenderAndRestartsAfterRelease) {
   SchtarProbe scene;
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
+  EXPECT_EQ(scene.sceneTimer, nullptr);  // made on the first Render
   ASSERT_EQ(Texts(RenderAt(scene, 2.0)), kSuccess);
   ASSERT_NE(scene.sceneTimer, nullptr);
   const Timer* first = scene.sceneTimer;
@@ -294,7 +202,7 @@ TEST_F(SchtarTest, TheLogoMeshIsBuiltAtThePulseSizes) {
   }
 }
 
-TEST_F(SchtarTest, TheMeshObjectCarriesTheSettingsThePartLists) {
+TEST_F(SchtarTest, TheSphereDrawSettingsStayOnTheMeshObjectUntilTheLogoDraw) {
   SchtarProbe scene;
   StartAtZero(scene);
   // Fogged phase: the frame ends after the sphere draw.
@@ -355,6 +263,18 @@ TEST_F(SchtarTest, FogPhaseShowsOnlyTheGreyAroundTheSphere) {
   EXPECT_TRUE(NearColour(frame.At(5, 5), kGrey38, 1));
   EXPECT_TRUE(NearColour(frame.At(20, 240), kGrey38, 1));  // no logo yet
   EXPECT_TRUE(NearColour(frame.At(634, 474), kGrey38, 1));
+}
+
+// A clear involves no rounding: the background is the very grey, in both phases.
+TEST_F(SchtarTest, TheBackgroundIsClearedToExactlyGrey38) {
+  SchtarProbe scene;
+  StartAtZero(scene);
+  for (const double s : {3.0, 20.0}) {
+    const Frame frame = PictureAt(scene, s);
+    for (const auto& [x, y] : {std::pair{5, 5}, {634, 5}, {5, 474}, {634, 474}}) {
+      EXPECT_TRUE(NearColour(frame.At(x, y), kGrey38, 0)) << s << " at " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(SchtarTest, FullPhaseAddsTheLogoAcrossTheScreen) {

@@ -1,6 +1,6 @@
-// Stekelz: its phases by music time (fog end, spin, strips, flashes), the skeleton's guards and
-// load failures, the settings that carry over on the mesh object, and pictures of the flashes,
-// the strips and the fog.
+// Stekelz: its phases by music time (fog end, spin, strips, flashes), the settings that carry
+// over on the mesh object, and pictures of the flashes, the strips and the fog. The skeleton's
+// guards and load failures are in scene_skeleton_test.cpp.
 #include "scenes/stekelz.h"
 
 #include <gtest/gtest.h>
@@ -13,43 +13,22 @@
 
 #include "base/status.h"
 #include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
 using scene_test::AddColours;
-using scene_test::AlreadyInitialized;
 using scene_test::Frame;
 using scene_test::kSuccess;
 using scene_test::NearColour;
-using scene_test::NotInitialized;
+using scene_test::StekelzProbe;
 using scene_test::Texts;
 
 const std::vector<std::string> kFiles = {"Data\\Bol.msh", "Data\\Stekel.jpg", "Data\\Screes.bmp",
                                          "Data\\Plek.bmp"};
-const std::string kUndocumented = "Errors currently undocumented, sorry ;)\n";
 constexpr std::uint32_t kGrey38 = 0x262626;
 constexpr std::uint32_t kScreesRgb = 0x302010;
 constexpr std::uint32_t kPlekRgb = 0x103020;
-
-class StekelzProbe : public Stekelz {
- public:
-  using Stekelz::camera;
-  using Stekelz::device;
-  using Stekelz::initialized;
-  using Stekelz::meshObject;
-  using Stekelz::particleSystem;
-  using Stekelz::plekTexture;
-  using Stekelz::screesTexture;
-  using Stekelz::sphereMesh;
-  using Stekelz::spriteTexture;
-  using Stekelz::stripMesh;
-
-  std::vector<const void*> Held() const {
-    return {device,        sphereMesh,  stripMesh,      camera,    spriteTexture,
-            screesTexture, plekTexture, particleSystem, meshObject};
-  }
-  bool HoldsNothing() const { return scene_test::AllNull(Held()) && !initialized; }
-};
 
 // --- The per-frame arithmetic -------------------------------------------------------------------
 
@@ -64,7 +43,7 @@ TEST(StekelzTiming, FogEndGrowsOverSixAndAHalfSeconds) {
   EXPECT_LT(StekelzFogEnd(15.0f), StekelzFogEnd(18.0f));
 }
 
-TEST(StekelzTiming, FlashGreyLevelsAtTheListedMusicTimes) {
+TEST(StekelzTiming, FlashGreyLevelsInAndAroundBothFlashes) {
   struct Case {
     float t;
     std::optional<int> grey;
@@ -138,64 +117,13 @@ class StekelzTest : public scene_test::SceneTest {
 constexpr int kStripX = 40, kStripY = 240;
 constexpr int kCornerX = 5, kCornerY = 5;
 
-TEST_F(StekelzTest, InitMakesEverythingAndRenderSucceeds) {
+TEST_F(StekelzTest, InitLoadsTheSphereAtItsScaleAndBuildsTheStripQuad) {
   StekelzProbe scene;
-  EXPECT_TRUE(scene.HoldsNothing());
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  for (const void* pointer : scene.Held()) EXPECT_NE(pointer, nullptr);
-  EXPECT_EQ(scene.device, &device);
   EXPECT_EQ(scene.stripMesh->vertexCount, 4);
   EXPECT_NEAR(scene.stripMesh->vertices[0], 0.53f, 1e-6f);  // BuildQuad(1.06, 0.25)
   EXPECT_NEAR(scene.sphereMesh->restVertices[1], 10.0f * 0.0055f, 1e-6f);
   EXPECT_EQ(Texts(RenderAt(scene, 14.0)), kSuccess);
-  EXPECT_TRUE(debugOutput.empty());
-}
-
-TEST_F(StekelzTest, EachLoadFailureReleasesEverythingAndNamesItsFile) {
-  struct Case {
-    const char* missing;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"Data\\Bol.msh", "Stekelz (Scene): Tried to load mesh: Data\\Bol.msh"},
-      {"Data\\Stekel.jpg", "Stekelz (Scene): Tried to load texture: Data\\Stekel.jpg"},
-      {"Data\\Screes.bmp", "Stekelz (Scene): Tried to load texture: Data\\Screes.bmp"},
-      {"Data\\Plek.bmp", "Stekelz (Scene): Tried to load texture: Data\\Plek.bmp"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.missing);
-    UseData(kFiles).Remove(c.missing);
-    StekelzProbe scene;
-    EXPECT_EQ(Texts(scene.Init(&device)), (scene_test::ResultTexts{kUndocumented, c.caption}));
-    EXPECT_TRUE(scene.HoldsNothing());
-    EXPECT_EQ(Texts(RenderAt(scene, 20.0)), NotInitialized("Stekelz"));
-    scene.Release();
-    EXPECT_TRUE(scene.HoldsNothing());
-  }
-  EXPECT_TRUE(debugOutput.empty());
-}
-
-TEST_F(StekelzTest, ASecondInitChangesNothing) {
-  StekelzProbe scene;
-  ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  const std::vector<const void*> before = scene.Held();
-  EXPECT_EQ(Texts(scene.Init(&device)), AlreadyInitialized("Stekelz"));
-  EXPECT_EQ(scene.Held(), before);
-  EXPECT_TRUE(scene.initialized);
-}
-
-TEST_F(StekelzTest, RenderBeforeInitOrAfterReleaseDrawsNothing) {
-  StekelzProbe scene;
-  SceneResult result{};
-  const Frame frame = Picture([&] { result = RenderAt(scene, 21.0); });
-  EXPECT_EQ(Texts(result), NotInitialized("Stekelz"));
-  EXPECT_TRUE(NearColour(frame.At(kCornerX, kCornerY), 0x000000, 0));
-  EXPECT_TRUE(NearColour(frame.At(320, 240), 0x000000, 0));
-  ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  scene.Release();
-  scene.Release();
-  EXPECT_TRUE(scene.HoldsNothing());
-  EXPECT_EQ(Texts(RenderAt(scene, 21.0)), NotInitialized("Stekelz"));
 }
 
 TEST_F(StekelzTest, FlashesBrightenTheWholeScreenByTheirGrey) {

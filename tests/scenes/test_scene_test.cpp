@@ -1,5 +1,5 @@
-// Test: the blob's deformation, the greetings panels' schedule, the draws of a frame, load
-// failures and one picture.
+// Test: the blob's deformation, the greetings panels' schedule, the draws of a frame and one
+// picture. The skeleton's guards and load failures are in scene_skeleton_test.cpp.
 #include "scenes/test_scene.h"
 
 #include <gtest/gtest.h>
@@ -11,31 +11,29 @@
 
 #include "base/status.h"
 #include "platform/timer.h"
-#include "support/scene_fixture_b.h"
+#include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
-using scene_test_b::DrawRecord;
-using scene_test_b::LookAt;
-using scene_test_b::NearColour;
-using scene_test_b::SameMatrix;
+using scene_test::LookAt;
+using scene_test::NearColour;
+using scene_test::SameMatrix;
 
-constexpr const char* kCaption = "Test (Scene)";
-
-class TestSceneTest : public scene_test_b::SceneTestB {
+class TestSceneTest : public scene_test::SceneTest {
  protected:
   void SetUp() override {
-    SceneTestB::SetUp();
+    SceneTest::SetUp();
     WriteAllData();
   }
 
   void WriteAllData() {
-    WriteData("Bol.msh", OctahedronMsh(100.0f));
+    Data().Write("Data\\Bol.msh", scene_test::OctahedronMsh(100.0f));
     // A black blob adds only its blue highlight; each greeting has a colour of its own.
-    WriteData("Paddo.bmp", PlainImage(0x000000));
-    WriteData("Greets1.jpg", PlainImage(0xFF0000));
-    WriteData("Greets2.jpg", PlainImage(0x00FF00));
-    WriteData("Greets3.jpg", PlainImage(0x0000FF));
+    Data().Write("Data\\Paddo.bmp", scene_test::SolidBmp(8, 8, 0x000000));
+    Data().Write("Data\\Greets1.jpg", scene_test::SolidBmp(8, 8, 0xFF0000));
+    Data().Write("Data\\Greets2.jpg", scene_test::SolidBmp(8, 8, 0x00FF00));
+    Data().Write("Data\\Greets3.jpg", scene_test::SolidBmp(8, 8, 0x0000FF));
   }
 
   // The frame at the scene's own time, its first frame having been drawn at 0. The driver's
@@ -49,7 +47,8 @@ class TestSceneTest : public scene_test_b::SceneTestB {
   }
 };
 
-// The scale S of the deformation with every timer reading 0, straight from its steps.
+// The scale S of the deformation with every timer reading 0, written out again in double
+// precision.
 double ScaleAtRest(double x, double y, double z) {
   const double a = std::fabs(std::sin(0.9 * z + 0.65 * y + 0.8 * x));
   const double c = 2.75 * std::sin(z * y) + 1.5;
@@ -125,11 +124,6 @@ TEST(TestPanels, EachPanelIsShownInItsWindowWithItsEasedTarget) {
     EXPECT_EQ(target.y, 0.0f);
     EXPECT_EQ(target.z, 0.0f);
   }
-}
-
-TEST_F(TestSceneTest, KeepsTheSceneSkeleton) {
-  ::Test scene;
-  scene_test_b::ExpectSceneSkeleton(scene, device, kCaption);
 }
 
 TEST_F(TestSceneTest, TheBlobIsDrawnThreeTimesAddedAndSmeared) {
@@ -233,44 +227,6 @@ TEST_F(TestSceneTest, ThePanelsAreDrawnTwiceEachInTheirWindows) {
   }
 }
 
-TEST_F(TestSceneTest, EveryMissingFileFailsInitWithItsCaption) {
-  struct Case {
-    const char* file;
-    StatusCode status;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"Bol.msh", -25, "Test (Scene): Tried to load mesh: Data\\Bol.msh"},
-      {"Paddo.bmp", -29, "Test (Scene): Tried to load texture: Data\\Paddo.bmp"},
-      {"Greets1.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets1.jpg"},
-      {"Greets2.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets2.jpg"},
-      {"Greets3.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets3.jpg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    WriteAllData();
-    RemoveData(c.file);
-    ::Test scene;
-    const SceneResult result = scene.Init(&device);
-    ASSERT_TRUE(IsFailure(result));
-    EXPECT_STREQ(result.text, StatusText(c.status));
-    EXPECT_STREQ(result.caption, c.caption);
-    Timer timer;
-    device.Forget();
-    const SceneResult render = scene.Render(&timer, 110.0f);
-    EXPECT_STREQ(render.text, "Scene not initialized.");
-    EXPECT_STREQ(render.caption, kCaption);
-    EXPECT_TRUE(device.Draws().empty());
-  }
-  // A mesh file that is not a mesh is reported with its own status under the same caption.
-  WriteAllData();
-  WriteData("Bol.msh", {'E', 'M', 'X', 0, 0, 0, 0});
-  ::Test scene;
-  const SceneResult result = scene.Init(&device);
-  EXPECT_STREQ(result.text, StatusText(-27));
-  EXPECT_STREQ(result.caption, "Test (Scene): Tried to load mesh: Data\\Bol.msh");
-}
-
 TEST_F(TestSceneTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ::Test scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
@@ -281,7 +237,7 @@ TEST_F(TestSceneTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) 
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 101.5f)));
   SetClockMilliseconds(10000);  // three blob draws and four panel draws, all refused
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 111.5f)));
-  EXPECT_EQ(debugLines, std::vector<std::string>(3 + 7, StatusText(-28)));
+  EXPECT_EQ(debugOutput, std::vector<std::string>(3 + 7, StatusText(-28)));
 }
 
 TEST_F(TestSceneTest, PictureAddsTheCrossingPanelOntoTheGrey) {
@@ -290,14 +246,14 @@ TEST_F(TestSceneTest, PictureAddsTheCrossingPanelOntoTheGrey) {
   Timer timer;
   // Before the first panel: only the black blob, which adds at most a blue highlight.
   RenderAt(scene, timer, 1000);
-  scene_test_b::Frame frame = scene_test_b::PresentFrame(device);
+  scene_test::Frame frame = scene_test::PresentFrame(device);
   EXPECT_TRUE(NearColour(frame.At(4, 4), 0x262626, 2));
   EXPECT_TRUE(NearColour(frame.At(40, 240) & 0xFFFF00, 0x262600, 2));
 
   // Halfway through panel 1 the red greeting fills the width, added twice onto the grey.
   SetClockMilliseconds(6250);
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 107.75f)));
-  frame = scene_test_b::PresentFrame(device);
+  frame = scene_test::PresentFrame(device);
   EXPECT_TRUE(NearColour(frame.At(40, 240) & 0xFFFF00, 0xFF2600, 2));
   EXPECT_TRUE(NearColour(frame.At(600, 240) & 0xFFFF00, 0xFF2600, 2));
   // Above and below the panel the grey stays.

@@ -1,5 +1,6 @@
 // Velmo: the sphere's pulse, the tunnel, one cube per fourth sphere point, the texture switch,
-// the flash, load failures and one picture.
+// the flash and one picture. The skeleton's guards and load failures are in
+// scene_skeleton_test.cpp.
 #include "scenes/velmo.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +12,31 @@
 
 #include "base/status.h"
 #include "platform/timer.h"
-#include "support/scene_fixture_b.h"
+#include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
-using scene_test_b::DrawRecord;
-using scene_test_b::LookAt;
-using scene_test_b::NearColour;
-using scene_test_b::SameMatrix;
+using scene_test::LookAt;
+using scene_test::NearColour;
+using scene_test::SameMatrix;
+using scene_test::VelmoProbe;
 
-constexpr const char* kCaption = "Velmo (Scene)";
 constexpr std::size_t kTunnelDraws = 10;
 
-class VelmoTest : public scene_test_b::SceneTestB {
+class VelmoTest : public scene_test::SceneTest {
  protected:
   void SetUp() override {
-    SceneTestB::SetUp();
-    // The pulse lives for the whole program; a test starts it from the program's start.
-    VelmoPulseValues() = VelmoPulse{};
+    SceneTest::SetUp();
     WriteAllData();
   }
 
   void WriteAllData() {
-    WriteData("Bol.msh", RingMsh(8));
-    WriteData("Cube.msh", OctahedronMsh(10.0f));
+    Data().Write("Data\\Bol.msh", scene_test::RingMsh(8));
+    Data().Write("Data\\Cube.msh", scene_test::OctahedronMsh(10.0f));
     // A faint first tunnel texture and a black second one, so the flash can be read alone.
-    WriteData("Velmo2.jpg", PlainImage(0x101010));
-    WriteData("Velmo.jpg", PlainImage(0x000000));
+    Data().Write("Data\\Velmo2.jpg", scene_test::SolidBmp(8, 8, 0x101010));
+    Data().Write("Data\\Velmo.jpg", scene_test::SolidBmp(8, 8, 0x000000));
   }
 
   // The frame at the scene's own time, its first frame having been drawn at 0. The driver's
@@ -154,11 +153,6 @@ TEST(VelmoTiming, TheFlashFadesFromGrey190ToNothing) {
   EXPECT_EQ(VelmoFlashColor(6.25f), 0xBEBEBEBEu);
 }
 
-TEST_F(VelmoTest, KeepsTheSceneSkeleton) {
-  Velmo scene;
-  scene_test_b::ExpectSceneSkeleton(scene, device, kCaption);
-}
-
 TEST_F(VelmoTest, OneCubeIsDrawnAfterEveryFourthSpherePoint) {
   struct Case {
     int points;
@@ -167,7 +161,7 @@ TEST_F(VelmoTest, OneCubeIsDrawnAfterEveryFourthSpherePoint) {
   const Case cases[] = {{1, 1}, {4, 1}, {5, 2}, {8, 2}, {10, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
-    WriteData("Bol.msh", RingMsh(c.points));
+    Data().Write("Data\\Bol.msh", scene_test::RingMsh(c.points));
     Velmo scene;
     ASSERT_FALSE(IsFailure(scene.Init(&device)));
     Timer timer;
@@ -184,9 +178,9 @@ TEST_F(VelmoTest, TheFirstFrameHoldsTheSphereAtThreeTimesItsSize) {
   Timer timer;
   SetClockMilliseconds(2000);  // the driver's timer has run; the scene's own clock starts now
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 128.5f)));
-  EXPECT_EQ(VelmoPulseValues().a, -1.0f);
-  EXPECT_EQ(VelmoPulseValues().c, 1.0f);
-  EXPECT_TRUE(VelmoPulseValues().h);
+  EXPECT_EQ(VelmoProbe::Pulse().a, -1.0f);
+  EXPECT_EQ(VelmoProbe::Pulse().c, 1.0f);
+  EXPECT_TRUE(VelmoProbe::Pulse().h);
 
   const std::vector<DrawRecord>& draws = device.Draws();
   ASSERT_EQ(draws.size(), kTunnelDraws + 2);
@@ -315,36 +309,6 @@ TEST_F(VelmoTest, TheFlashIsAFullScreenGreyAddedLast) {
   }
 }
 
-TEST_F(VelmoTest, EveryMissingFileFailsInitWithItsCaption) {
-  struct Case {
-    const char* file;
-    StatusCode status;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"Bol.msh", -25, "Velmo (Scene): Tried to load mesh: Data\\Bol.msh"},
-      {"Cube.msh", -25, "Velmo (Scene): Tried to load mesh: Data\\Cube.msh"},
-      {"Velmo2.jpg", -29, "Velmo (Scene): Tried to load texture: Data\\Velmo2.jpg"},
-      {"Velmo.jpg", -29, "Velmo (Scene): Tried to load texture: Data\\Velmo.jpg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    WriteAllData();
-    RemoveData(c.file);
-    Velmo scene;
-    const SceneResult result = scene.Init(&device);
-    ASSERT_TRUE(IsFailure(result));
-    EXPECT_STREQ(result.text, StatusText(c.status));
-    EXPECT_STREQ(result.caption, c.caption);
-    Timer timer;
-    device.Forget();
-    const SceneResult render = scene.Render(&timer, 130.0f);
-    EXPECT_STREQ(render.text, "Scene not initialized.");
-    EXPECT_STREQ(render.caption, kCaption);
-    EXPECT_TRUE(device.Draws().empty());
-  }
-}
-
 TEST_F(VelmoTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   Velmo scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
@@ -352,7 +316,7 @@ TEST_F(VelmoTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ASSERT_EQ(device.Update(), 0);
   Timer timer;
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 130.0f)));
-  EXPECT_EQ(debugLines, std::vector<std::string>(kTunnelDraws + 2, StatusText(-28)));
+  EXPECT_EQ(debugOutput, std::vector<std::string>(kTunnelDraws + 2, StatusText(-28)));
 }
 
 TEST_F(VelmoTest, PictureShowsTheTunnelThenTheFlashOverEverything) {
@@ -361,7 +325,7 @@ TEST_F(VelmoTest, PictureShowsTheTunnelThenTheFlashOverEverything) {
   Timer timer;
   SetClockMilliseconds(0);
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 128.5f)));
-  scene_test_b::Frame frame = scene_test_b::PresentFrame(device);
+  scene_test::Frame frame = scene_test::PresentFrame(device);
   const std::uint32_t tunnel = frame.At(4, 4);
   // Each quad not behind the near plane covers the screen and adds its faint grey: the six in
   // front of it, and the seventh (z = -3), which lies exactly on it at depth 0 and so is kept.
@@ -371,7 +335,7 @@ TEST_F(VelmoTest, PictureShowsTheTunnelThenTheFlashOverEverything) {
   // The flash adds grey 190 onto the grey background (the second texture is black).
   SetClockMilliseconds(6250);
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 134.75f)));
-  frame = scene_test_b::PresentFrame(device);
+  frame = scene_test::PresentFrame(device);
   for (const auto& [x, y] :
        {std::pair{4, 4}, std::pair{635, 4}, std::pair{4, 475}, std::pair{635, 475}}) {
     EXPECT_TRUE(NearColour(frame.At(x, y), 0x262626 + 0xBEBEBE, 2)) << x << ", " << y;

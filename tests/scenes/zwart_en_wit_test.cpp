@@ -1,5 +1,6 @@
 // ZwartEnWit: the shared generator's draws for the clouds, the flight camera's path, the terrain
-// sheet and its restore, the draws of a frame, load failures and one picture.
+// sheet and its restore, the draws of a frame and one picture. The skeleton's guards and load
+// failures are in scene_skeleton_test.cpp.
 #include "scenes/zwart_en_wit.h"
 
 #include <gtest/gtest.h>
@@ -12,39 +13,37 @@
 #include "base/status.h"
 #include "platform/timer.h"
 #include "scenes/shared_random.h"
-#include "support/scene_fixture_b.h"
+#include "support/scene_fixture.h"
+#include "support/scene_probes.h"
 
 namespace {
 
-using scene_test_b::DrawRecord;
-using scene_test_b::LookAt;
-using scene_test_b::NearColour;
-using scene_test_b::SameMatrix;
-
-constexpr const char* kCaption = "ZwartEnWit (Scene)";
+using scene_test::LookAt;
+using scene_test::NearColour;
+using scene_test::SameMatrix;
 
 // The heightmap sample of column l in row j of the stand-in file: a ramp with negative values.
 std::int8_t Sample(int l, int j) { return static_cast<std::int8_t>((l * 7 + j * 3) % 200 - 100); }
 
-class ZwartEnWitTest : public scene_test_b::SceneTestB {
+class ZwartEnWitTest : public scene_test::SceneTest {
  protected:
   void SetUp() override {
-    SceneTestB::SetUp();
+    SceneTest::SetUp();
     WriteAllData();
   }
 
   void WriteAllData() {
-    toolkit_test::Bytes heights;
+    scene_test::Bytes heights;
     for (int j = 0; j < 64; ++j) {
       for (int l = 0; l < 64; ++l) heights.push_back(static_cast<std::uint8_t>(Sample(l, j)));
     }
-    WriteData("Scape1_.raw", heights);
+    Data().Write("Data\\Scape1_.raw", heights);
     // Black light sprites add nothing and white dark sprites multiply by one, so the clouds
     // leave the picture alone unless a test wants them seen.
-    WriteData("WhiteParticle.bmp", PlainImage(0x000000));
-    WriteData("BlackParticle.bmp", PlainImage(0xFFFFFF));
-    WriteData("Checker.jpg", PlainImage(0x00FF00));
-    WriteData("LafBlauwtje.jpg", PlainImage(0x0000FF));
+    Data().Write("Data\\WhiteParticle.bmp", scene_test::SolidBmp(8, 8, 0x000000));
+    Data().Write("Data\\BlackParticle.bmp", scene_test::SolidBmp(8, 8, 0xFFFFFF));
+    Data().Write("Data\\Checker.jpg", scene_test::SolidBmp(8, 8, 0x00FF00));
+    Data().Write("Data\\LafBlauwtje.jpg", scene_test::SolidBmp(8, 8, 0x0000FF));
   }
 
   // Init, then one frame after the given milliseconds of the scene's own time (the driver's
@@ -144,11 +143,6 @@ TEST(ZwartEnWitCamera, EasesBetweenKeys) {
   const float f = (1.0f - std::cos(3.14159265f / 4.0f)) / 2.0f;
   ExpectVector(camera.position, 0.0f, 0.0f, -1.0f - 2.0f * f, 1e-4f);
   ExpectVector(camera.target, 0.0f, -0.45f + 0.4f * f, 0.0f, 1e-4f);
-}
-
-TEST_F(ZwartEnWitTest, KeepsTheSceneSkeleton) {
-  ZwartEnWit scene;
-  scene_test_b::ExpectSceneSkeleton(scene, device, kCaption);
 }
 
 TEST_F(ZwartEnWitTest, InitTakesExactly9000DrawsFromTheSharedGenerator) {
@@ -313,40 +307,6 @@ TEST_F(ZwartEnWitTest, TheCloudsAndTheTerrainTurnWithTheDriversTimer) {
   EXPECT_GT(std::fabs(device.Draws()[0].positions[0] - (0.36f + 0.021f)), 1e-3f);
 }
 
-TEST_F(ZwartEnWitTest, EveryMissingFileFailsInitWithItsCaption) {
-  struct Case {
-    const char* file;
-    StatusCode status;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"Scape1_.raw", -40, "ZwartEnWit (Scene): Tried to load heightmap: Data\\Scape1_.raw"},
-      {"WhiteParticle.bmp", -29,
-       "ZwartEnWit (Scene): Tried to load texture: Data\\WhiteParticle.bmp"},
-      {"BlackParticle.bmp", -29,
-       "ZwartEnWit (Scene): Tried to load texture: Data\\BlackParticle.bmp"},
-      {"Checker.jpg", -29, "ZwartEnWit (Scene): Tried to load texture: Data\\Checker.jpg"},
-      {"LafBlauwtje.jpg", -29, "ZwartEnWit (Scene): Tried to load texture: Data\\LafBlauwtje.jpg"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    WriteAllData();
-    RemoveData(c.file);
-    ZwartEnWit scene;
-    const SceneResult result = scene.Init(&device);
-    ASSERT_TRUE(IsFailure(result));
-    EXPECT_STREQ(result.text, StatusText(c.status));
-    EXPECT_STREQ(result.caption, c.caption);
-    Timer timer;
-    device.Forget();
-    const SceneResult render = scene.Render(&timer, 80.0f);
-    EXPECT_STREQ(render.text, "Scene not initialized.");
-    EXPECT_STREQ(render.caption, kCaption);
-    EXPECT_TRUE(device.Draws().empty());
-    scene.Release();
-  }
-}
-
 TEST_F(ZwartEnWitTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ZwartEnWit scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
@@ -357,19 +317,19 @@ TEST_F(ZwartEnWitTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds)
   device.Forget();
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 80.0f)));
   EXPECT_TRUE(device.Draws().empty());
-  EXPECT_EQ(debugLines, std::vector<std::string>(4, StatusText(-28)));
+  EXPECT_EQ(debugOutput, std::vector<std::string>(4, StatusText(-28)));
 }
 
 TEST_F(ZwartEnWitTest, PictureShowsTheGreyBackgroundAndTheFoggedSheetBelow) {
   // Flat ground at height 1, above the camera: seen from below it is culled, and the sheet far
   // beneath shows alone.
-  WriteData("Scape1_.raw", toolkit_test::Bytes(64 * 64, 0));
+  Data().Write("Data\\Scape1_.raw", scene_test::Bytes(64 * 64, 0));
   ZwartEnWit scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
   SetClockMilliseconds(0);
   Timer timer;
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 74.5f)));
-  const scene_test_b::Frame frame = scene_test_b::PresentFrame(device);
+  const scene_test::Frame frame = scene_test::PresentFrame(device);
   // Above the horizon nothing but the background grey (the fog colour too).
   EXPECT_TRUE(NearColour(frame.At(4, 4), 0x262626, 2));
   EXPECT_TRUE(NearColour(frame.At(635, 4), 0x262626, 2));

@@ -7,12 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "compat/clock.h"
 #include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3d8/present_hook.h"
+#include "compat/d3dx/d3dx8.h"
 #include "compat/run_config.h"
+#include "scenes/marble_puzzle_state.h"
+#include "scenes/shared_random.h"
+#include "scenes/velmo.h"
 #include "support/test_images.h"
 #include "support/test_mp3.h"
 #include "support/toolkit_fixture.h"
@@ -20,6 +26,16 @@
 namespace scene_test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Where the manual clock stands when a test starts: far enough from 0 that a test may set it
+// back to before the music started.
+constexpr double kBaseSeconds = 1000.0;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+}  // namespace
 
 // --- Stand-in file contents ---------------------------------------------------------------------
 
@@ -66,6 +82,22 @@ Bytes SphereMsh(float radius, int rings, int segments) {
     }
   }
   return toolkit_test::MshBytes(vertices, faces);
+}
+
+Bytes OctahedronMsh(float radius) {
+  const float r = radius;
+  return toolkit_test::MshBytes(
+      {{r, 0, 0}, {-r, 0, 0}, {0, r, 0}, {0, -r, 0}, {0, 0, r}, {0, 0, -r}},
+      {{2, 0, 4}, {2, 4, 1}, {2, 1, 5}, {2, 5, 0}, {3, 4, 0}, {3, 1, 4}, {3, 5, 1}, {3, 0, 5}});
+}
+
+Bytes RingMsh(int points) {
+  std::vector<std::array<float, 3>> vertices;
+  for (int i = 0; i < points; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
+    vertices.push_back({100.0f * std::cos(angle), 100.0f * std::sin(angle), 10.0f});
+  }
+  return toolkit_test::MshBytes(vertices, {});
 }
 
 Bytes SolidBmp(int width, int height, std::uint32_t rgb) {
@@ -126,13 +158,37 @@ void DataFolder::Remove(const std::string& path) {
   EXPECT_TRUE(fs::remove(full)) << full;
 }
 
-// --- Pictures -----------------------------------------------------------------------------------
+Bytes DataFolder::Read(const std::string& path) const {
+  std::ifstream file(FullPath(path), std::ios::binary);
+  EXPECT_TRUE(file.good()) << path;
+  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// --- Pictures and matrices ----------------------------------------------------------------------
 
 std::uint32_t Frame::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;  // never a colour
   const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
   return (static_cast<std::uint32_t>(rgb[i]) << 16) |
          (static_cast<std::uint32_t>(rgb[i + 1]) << 8) | rgb[i + 2];
+}
+
+Frame PresentFrame(RenderDevice& device) {
+  Frame frame;
+  compat::SetPresentHook([&frame](const compat::PresentedFrame&) {
+    compat::ReadPresentedFrame(frame.rgb, frame.width, frame.height);
+  });
+  EXPECT_EQ(device.Update(), 0);
+  compat::SetPresentHook(nullptr);
+  EXPECT_EQ(frame.width, kWidth);
+  EXPECT_EQ(frame.height, kHeight);
+  if (frame.rgb.size() != 3u * kWidth * kHeight) {
+    ADD_FAILURE() << "no 640 x 480 frame was presented";
+    frame.width = kWidth;
+    frame.height = kHeight;
+    frame.rgb.assign(3 * kWidth * kHeight, 0x55);  // keeps At() in bounds
+  }
+  return frame;
 }
 
 std::string Hex(std::uint32_t rgb) {
@@ -162,61 +218,27 @@ std::uint32_t AddColours(std::uint32_t a, std::uint32_t b) {
   return sum;
 }
 
-// --- The fixture --------------------------------------------------------------------------------
-
-void SceneTest::SetUp() {
-  DeviceFixture::SetUp();
-  compat::UseManualClock(0.0);
-  musicTimer = std::make_unique<Timer>();
-  compat::SetDebugSink([this](const char* text) { debugOutput.emplace_back(text); });
-  ASSERT_EQ(device.Create(640, 480), 0);
+D3DMATRIX LookAt(float ex, float ey, float ez, float ax, float ay, float az) {
+  D3DXMATRIX view;
+  D3DXVECTOR3 eye(ex, ey, ez), at(ax, ay, az), up(0.0f, 1.0f, 0.0f);
+  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+  return view;
 }
 
-void SceneTest::TearDown() {
-  device.Shutdown();
-  data_.reset();
-  DeviceFixture::TearDown();
+::testing::AssertionResult SameMatrix(const D3DMATRIX& got, const D3DMATRIX& expected,
+                                      float tolerance) {
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if (std::fabs(got.m[r][c] - expected.m[r][c]) > tolerance) {
+        return ::testing::AssertionFailure() << "element [" << r << "][" << c << "] is "
+                                             << got.m[r][c] << ", expected " << expected.m[r][c];
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
-DataFolder& SceneTest::UseData(const std::vector<std::string>& paths) {
-  data_.reset();  // the earlier folder first, so that the base directory comes back in order
-  data_ = std::make_unique<DataFolder>(paths);
-  return *data_;
-}
-
-void SceneTest::SetClock(double seconds) { compat::SetManualClock(seconds); }
-
-SceneResult SceneTest::RenderAt(Scene& scene, double seconds) {
-  return RenderAt(scene, seconds, static_cast<float>(seconds));
-}
-
-SceneResult SceneTest::RenderAt(Scene& scene, double clockSeconds, float musicSeconds) {
-  SetClock(clockSeconds);
-  return scene.Render(musicTimer.get(), musicSeconds);
-}
-
-Frame SceneTest::Picture(const std::function<void()>& draw) {
-  Frame frame;
-  compat::SetPresentHook([&frame](const compat::PresentedFrame&) {
-    compat::ReadPresentedFrame(frame.rgb, frame.width, frame.height);
-  });
-  draw();
-  EXPECT_EQ(device.Update(), 0);
-  compat::SetPresentHook(nullptr);
-  EXPECT_EQ(frame.width, 640);
-  EXPECT_EQ(frame.height, 480);
-  return frame;
-}
-
-Frame SceneTest::PictureAt(Scene& scene, double seconds) {
-  return Picture([&] { EXPECT_EQ(Texts(RenderAt(scene, seconds)), kSuccess) << seconds; });
-}
-
-void SceneTest::LoseDevice() {
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
-  ASSERT_EQ(device.Update(), 0);
-  ASSERT_FALSE(device.IsReady());
-}
+// --- Results ------------------------------------------------------------------------------------
 
 ResultTexts Texts(const SceneResult& result) {
   return {result.text ? result.text : "(null)", result.caption ? result.caption : "(null)"};
@@ -236,6 +258,71 @@ ResultTexts AlreadyInitialized(const std::string& name) {
 
 ResultTexts NotInitialized(const std::string& name) {
   return {"Scene not initialized.", name + " (Scene)"};
+}
+
+// --- The fixture --------------------------------------------------------------------------------
+
+namespace {
+
+// The start values of everything program-wide that a scene moves on.
+void ResetSharedState() {
+  MarblePuzzle::ResetMarblePuzzleStateForTesting();
+  SeedSharedRandom(1);
+  VelmoPulseValues() = VelmoPulse{};
+}
+
+}  // namespace
+
+void SceneTest::SetUp() {
+  DeviceFixture::SetUp();
+  ResetSharedState();
+  compat::UseManualClock(kBaseSeconds);
+  musicTimer = std::make_unique<Timer>();
+  compat::SetDebugSink([this](const char* text) { debugOutput.emplace_back(text); });
+  data_ = std::make_unique<DataFolder>(std::vector<std::string>{});
+  ASSERT_EQ(device.Create(kWidth, kHeight), 0);
+}
+
+void SceneTest::TearDown() {
+  data_.reset();
+  ResetSharedState();
+  DeviceFixture::TearDown();
+}
+
+DataFolder& SceneTest::UseData(const std::vector<std::string>& paths) {
+  data_.reset();  // the earlier folder first, so that the base directory comes back in order
+  data_ = std::make_unique<DataFolder>(paths);
+  return *data_;
+}
+
+void SceneTest::SetClock(double seconds) { compat::SetManualClock(kBaseSeconds + seconds); }
+
+void SceneTest::SetClockMilliseconds(std::int64_t milliseconds) {
+  SetClock(static_cast<double>(milliseconds) / 1000.0);
+}
+
+SceneResult SceneTest::RenderAt(Scene& scene, double seconds) {
+  return RenderAt(scene, seconds, static_cast<float>(seconds));
+}
+
+SceneResult SceneTest::RenderAt(Scene& scene, double clockSeconds, float musicSeconds) {
+  SetClock(clockSeconds);
+  return scene.Render(musicTimer.get(), musicSeconds);
+}
+
+Frame SceneTest::Picture(const std::function<void()>& draw) {
+  draw();
+  return PresentFrame(device);
+}
+
+Frame SceneTest::PictureAt(Scene& scene, double seconds) {
+  return Picture([&] { EXPECT_EQ(Texts(RenderAt(scene, seconds)), kSuccess) << seconds; });
+}
+
+void SceneTest::LoseDevice() {
+  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ASSERT_EQ(device.Update(), 0);
+  ASSERT_FALSE(device.IsReady());
 }
 
 }  // namespace scene_test

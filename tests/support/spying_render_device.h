@@ -1,17 +1,55 @@
-// A render device whose Direct3D device is a spy over a real device on the off-screen context.
-// Spy is a ForwardingD3DDevice that notes draws and target clears.
+// A render device whose Direct3D device is a spy over a real device on the off-screen context:
+// every call goes on to the real device, and the spy notes the draws and the target clears.
 #pragma once
 
 #include <vector>
 
+#include "compat/d3d8/d3d8.h"
 #include "platform/d3d_render_device.h"
+#include "support/forwarding_d3d_device.h"
 
-template <class Spy>
-class SpyingRenderDevice final : public RenderDevice {
+// One DrawIndexedPrimitive and the states it drew with.
+struct DrawRecord {
+  UINT vertexCount = 0;
+  UINT primitiveCount = 0;
+  IDirect3DBaseTexture8* texture = nullptr;  // stage 0; identity only, no reference kept
+  D3DMATRIX world{};
+  D3DMATRIX view{};
+  D3DMATRIX projection{};
+  DWORD alphaBlend = 0, srcBlend = 0, destBlend = 0, zWrite = 0, cullMode = 0, shadeMode = 0,
+        lighting = 0, specular = 0, ambient = 0, fog = 0, fogColour = 0, fogStart = 0, fogEnd = 0;
+  D3DMATERIAL8 material{};
+  D3DLIGHT8 light{};                // slot 0
+  std::vector<float> positions;     // x, y, z of every vertex in the shared buffer
+  std::vector<D3DCOLOR> colours;    // the diffuse colour of every vertex
+  D3DCOLOR firstColour = 0;         // the diffuse colour of vertex 0
+  bool depthClearedBefore = false;  // a depth-only clear came since the previous draw
+};
+
+// A Direct3D device that passes every call on to the real one and notes the draws and clears.
+class SpyD3DDevice final : public ForwardingD3DDevice {
  public:
-  SpyingRenderDevice() : RenderDevice(0) {}
+  HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                DWORD stencil) override;
+  HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+  HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+  HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
+                               UINT startIndex, UINT primitiveCount) override;
 
-  ~SpyingRenderDevice() override {
+  std::vector<DrawRecord> draws;
+  std::vector<D3DCOLOR> targetClears;  // colours of the clears of the render target
+
+ private:
+  IDirect3DVertexBuffer8* stream_ = nullptr;
+  IDirect3DBaseTexture8* texture_ = nullptr;
+  bool depthCleared_ = false;
+};
+
+class SpyRenderDevice final : public RenderDevice {
+ public:
+  SpyRenderDevice() : RenderDevice(0) {}
+
+  ~SpyRenderDevice() override {
     // The real device owns the interfaces; the base must find nothing of its own to release.
     device = nullptr;
     vertexBuffer = nullptr;
@@ -46,7 +84,7 @@ class SpyingRenderDevice final : public RenderDevice {
     return real_.HandleMessage(m, w, l);
   }
 
-  auto& Draws() { return spy_.draws; }
+  std::vector<DrawRecord>& Draws() { return spy_.draws; }
   std::vector<D3DCOLOR>& TargetClears() { return spy_.targetClears; }
   void Forget() {
     spy_.draws.clear();
@@ -55,5 +93,5 @@ class SpyingRenderDevice final : public RenderDevice {
 
  private:
   D3DRenderDevice real_{0};
-  Spy spy_;
+  SpyD3DDevice spy_;
 };
