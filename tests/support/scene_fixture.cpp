@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "compat/clock.h"
@@ -156,12 +154,6 @@ void DataFolder::Write(const std::string& path, const Bytes& bytes) {
 void DataFolder::Remove(const std::string& path) {
   const std::string full = FullPath(path);
   EXPECT_TRUE(fs::remove(full)) << full;
-}
-
-Bytes DataFolder::Read(const std::string& path) const {
-  std::ifstream file(FullPath(path), std::ios::binary);
-  EXPECT_TRUE(file.good()) << path;
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // --- Pictures and matrices ----------------------------------------------------------------------

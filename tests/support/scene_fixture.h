@@ -63,8 +63,6 @@ class DataFolder {
   void Write(const std::string& path, const Bytes& bytes);
   // Takes a file away, so that loading it fails.
   void Remove(const std::string& path);
-  // A file's contents.
-  Bytes Read(const std::string& path) const;
   // Where a program path lies on disk.
   std::string FullPath(const std::string& path) const;
   const std::string& Root() const { return root_; }
