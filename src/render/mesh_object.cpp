@@ -1,5 +1,6 @@
 #include "render/mesh_object.h"
 
+#include "render/draw_states.h"
 #include "render/mesh_buffers.h"
 #include "render/toolkit_vertex.h"
 #include "render/vertex_normals.h"
@@ -62,45 +63,35 @@ StatusCode MeshObject::Render() {
   d3dDevice->SetTransform(D3DTS_VIEW, &view);
   d3dDevice->SetTransform(D3DTS_PROJECTION, &projection);
 
-  d3dDevice->SetTexture(0, texture ? texture->GetD3DTexture() : nullptr);
-  d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  d3dDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-  d3dDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+  const DrawStates states = States();
+  states.Apply(d3dDevice);
+  DrawSharedBuffers(device, static_cast<UINT>(mesh->vertexCount),
+                    static_cast<UINT>(mesh->faceCount));
+  states.Restore(d3dDevice);
+  return status::kOk;
+}
 
+DrawStates MeshObject::States() const {
+  DrawStates states;
+  states.Group()
+      .Add(TextureChange{texture ? texture->GetD3DTexture() : nullptr})
+      .Add(StageStateChange{D3DTSS_COLORARG2, D3DTA_DIFFUSE})
+      .Add(StageStateChange{D3DTSS_MAGFILTER, D3DTEXF_LINEAR})
+      .Add(StageStateChange{D3DTSS_MINFILTER, D3DTEXF_LINEAR});
   if (sphereMap) {
-    const D3DXMATRIX sphere = SphereMapMatrix();
-    d3dDevice->SetTransform(D3DTS_TEXTURE0, &sphere);
-    d3dDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
-    d3dDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
+    states.Add(TextureMatrixChange{SphereMapMatrix()})
+        .Add(StageStateChange{D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2})
+        .Add(StageStateChange{D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL});
   }
   if (additive) {
     // The source factor stays ONE, the default every toolkit draw leaves behind.
-    d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    d3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    states.Group()
+        .Add(RenderStateChange{D3DRS_ALPHABLENDENABLE, TRUE})
+        .Add(RenderStateChange{D3DRS_DESTBLEND, D3DBLEND_ONE})
+        .Add(RenderStateChange{D3DRS_ZWRITEENABLE, FALSE});
   }
-  if (!culling) d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  if (flatShading) d3dDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-  SetLightingStates(d3dDevice, lighting, specular, ambient, material, lights);
-
-  DrawSharedBuffers(device, static_cast<UINT>(mesh->vertexCount),
-                    static_cast<UINT>(mesh->faceCount));
-
-  RestoreLightingStates(d3dDevice, lighting, specular, lights);
-  if (flatShading) d3dDevice->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-  if (!culling) d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-  if (additive) {
-    d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-    d3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-  }
-  d3dDevice->SetTexture(0, nullptr);
-  d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
-  d3dDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
-  d3dDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
-  if (sphereMap) {
-    d3dDevice->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-    d3dDevice->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  }
-  return 0;
+  if (!culling) states.Group().Add(RenderStateChange{D3DRS_CULLMODE, D3DCULL_NONE});
+  if (flatShading) states.Group().Add(RenderStateChange{D3DRS_SHADEMODE, D3DSHADE_FLAT});
+  states.Group().Add(LightingChange{lighting, specular, ambient, material, &lights});
+  return states;
 }

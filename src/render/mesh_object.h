@@ -8,6 +8,7 @@
 #include "compat/d3dx/d3dx8.h"
 #include "platform/render_device.h"
 #include "render/camera.h"
+#include "render/draw_states.h"
 #include "render/draw_steps.h"
 #include "render/light.h"
 #include "render/material.h"
@@ -76,6 +77,9 @@ class MeshObject {
   bool specular = false;
 
  private:
+  // The states a draw sets and puts back, from the switches above.
+  DrawStates States() const;
+
   // Scratch of the normals, kept between draws so that a draw allocates nothing once warm.
   std::vector<D3DXVECTOR3> normals_;
 };

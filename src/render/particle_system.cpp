@@ -51,41 +51,32 @@ StatusCode ParticleSystem::Render() {
   d3dDevice->SetTransform(D3DTS_VIEW, &view);
   d3dDevice->SetTransform(D3DTS_PROJECTION, &projection);
 
+  const DrawStates states = States();
+  states.Apply(d3dDevice);
+  DrawSharedBuffers(device, static_cast<UINT>(4 * count), static_cast<UINT>(2 * count));
+  states.Restore(d3dDevice);
+  return status::kOk;
+}
+
+DrawStates ParticleSystem::States() const {
+  DrawStates states;
   // Without a texture stage 0 is left alone: every draw unbinds its texture afterwards.
   if (texture) {
-    d3dDevice->SetTexture(0, texture->GetD3DTexture());
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    d3dDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    d3dDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    states.Group()
+        .Add(TextureChange{texture->GetD3DTexture()})
+        .Add(StageStateChange{D3DTSS_COLORARG2, D3DTA_DIFFUSE})
+        .Add(StageStateChange{D3DTSS_MAGFILTER, D3DTEXF_LINEAR})
+        .Add(StageStateChange{D3DTSS_MINFILTER, D3DTEXF_LINEAR});
   }
-
-  d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  if (!multiplyBlend) {
-    d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  } else {
-    // On a back buffer without alpha this is destination x source: dark sprites darken.
-    d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHASAT);
-    d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR);
-  }
-  d3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-
-  SetLightingStates(d3dDevice, lighting, specular, ambient, material, lights);
-  if (spikes) d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-
-  DrawSharedBuffers(device, static_cast<UINT>(4 * count), static_cast<UINT>(2 * count));
-
-  if (spikes) d3dDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-  RestoreLightingStates(d3dDevice, lighting, specular, lights);
-  d3dDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-  d3dDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-  d3dDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-  d3dDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-  if (texture) {
-    d3dDevice->SetTexture(0, nullptr);
-    d3dDevice->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
-    d3dDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
-    d3dDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
-  }
-  return 0;
+  // Multiplied, on a back buffer without alpha, is destination x source: dark sprites darken.
+  const DWORD source = multiplyBlend ? D3DBLEND_SRCALPHASAT : D3DBLEND_SRCALPHA;
+  const DWORD destination = multiplyBlend ? D3DBLEND_SRCCOLOR : D3DBLEND_ONE;
+  states.Group()
+      .Add(RenderStateChange{D3DRS_ALPHABLENDENABLE, TRUE})
+      .Add(RenderStateChange{D3DRS_SRCBLEND, source})
+      .Add(RenderStateChange{D3DRS_DESTBLEND, destination})
+      .Add(RenderStateChange{D3DRS_ZWRITEENABLE, FALSE});
+  states.Group().Add(LightingChange{lighting, specular, ambient, material, &lights});
+  if (spikes) states.Group().Add(RenderStateChange{D3DRS_CULLMODE, D3DCULL_NONE});
+  return states;
 }

@@ -6,6 +6,7 @@
 #include "compat/d3d8/d3d8.h"
 #include "platform/render_device.h"
 #include "render/camera.h"
+#include "render/draw_states.h"
 #include "render/draw_steps.h"
 #include "render/light.h"
 #include "render/material.h"
@@ -66,4 +67,8 @@ class ParticleSystem {
   bool specular = false;
   bool spikes = false;
   bool multiplyBlend = false;
+
+ private:
+  // The states a draw sets and puts back, from the switches above.
+  DrawStates States() const;
 };
