@@ -225,13 +225,17 @@ std::string WithoutFrameCount(const std::string& errors) {
   return rest;
 }
 
-// A program copy with a Data folder of its own. Each case damages one file and puts it back
-// afterwards, so the folder serves every case that its worker runs.
+// A program copy with a Data folder of its own, holding the files the cases damage. Each case
+// damages one file and puts it back afterwards, so the folder serves every case that its
+// worker runs.
 class Workbench {
  public:
   Workbench(const std::string& folder, const std::map<std::string, Bytes>& originals)
       : program_(test_support::CopyProgram(folder)), originals_(originals) {
-    fs::copy(BuiltData(), Data(), fs::copy_options::recursive);
+    for (const auto& [file, bytes] : originals_) {
+      fs::create_directories((Data() / file).parent_path());
+      Write(file, bytes);
+    }
     fs::create_directory(FramesFolder(false));
     fs::create_directory(FramesFolder(true));
     fs::permissions(FramesFolder(true), fs::perms::all);
@@ -372,6 +376,25 @@ void Check(const Result& r) {
   }
 }
 
+// The files of the 640 x 480 show, by name.
+std::map<std::string, Bytes> ShowFiles() {
+  std::map<std::string, Bytes> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(BuiltData())) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadBytes(entry.path());
+  }
+  return files;
+}
+
+std::vector<Result> RunTimed(const std::vector<Case>& cases,
+                             const std::map<std::string, Bytes>& originals, double& seconds) {
+  const std::string root = test_support::TempPath("fault_matrix");
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<Result> results = RunAll(cases, originals, root);
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  fs::remove_all(root);
+  return results;
+}
+
 TEST(FaultMatrix, EveryDamagedDataFileEndsWithItsMessageOrPlays) {
   std::map<std::string, Bytes> originals;
   for (const fs::directory_entry& entry : fs::directory_iterator(BuiltData())) {
@@ -392,28 +415,33 @@ TEST(FaultMatrix, EveryDamagedDataFileEndsWithItsMessageOrPlays) {
   for (const auto& [name, bytes] : originals) {
     for (Damage damage : kDamages) cases.push_back({name, damage});
   }
-  for (const char* sample : kHighResolutionSamples) {
-    const std::string name = std::string(kHighResolutionFolder) + "/" + sample;
-    originals[name] = ReadBytes(BuiltData() / name);
-    for (Damage damage : kDamages) cases.push_back({name, damage});
-  }
 
-  const std::string root = test_support::TempPath("fault_matrix");
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<Result> results = RunAll(cases, originals, root);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fs::remove_all(root);
-
+  double seconds = 0;
+  const std::vector<Result> results = RunTimed(cases, originals, seconds);
   int messages = 0;
   for (const Result& result : results) {
     Check(result);
     const std::string extension = fs::path(result.c.file).extension().string();
-    if (!InHighResolutionSet(result.c.file) && Expected(result.c.damage, extension) == Expect::Message)
-      ++messages;
+    if (Expected(result.c.damage, extension) == Expect::Message) ++messages;
   }
   std::printf("%zu runs over %zu files (%d expected to fail with a message) in %.1f s\n",
               results.size(), originals.size(), messages, seconds);
+}
+
+// Beside the show's files only the sample pictures of the set: the others are missing, which
+// the show passes over without a word, and every run stays short.
+TEST(FaultMatrix, ADamagedHighResolutionPictureIsNamedAndPassedOver) {
+  std::map<std::string, Bytes> originals = ShowFiles();
+  std::vector<Case> cases;
+  for (const char* sample : kHighResolutionSamples) {
+    const std::string name = std::string(kHighResolutionFolder) + "/" + sample;
+    originals[name] = ReadBytes(BuiltData() / name);
+    ASSERT_FALSE(originals[name].empty()) << name << " was not generated";
+    for (Damage damage : kDamages) cases.push_back({name, damage});
+  }
+  double seconds = 0;
+  for (const Result& result : RunTimed(cases, originals, seconds)) Check(result);
+  std::printf("%zu runs at %s in %.1f s\n", cases.size(), kHighResolutionSize, seconds);
 }
 
 }  // namespace
