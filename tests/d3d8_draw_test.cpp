@@ -101,6 +101,22 @@ class DrawTest : public DeviceFixture {
     }
   }
 
+  // A white rectangle in the device's coordinates and the real pixels it must fill.
+  struct RectangleCase {
+    float left, top, right, bottom;
+    int firstColumn, lastColumn, firstRow, lastRow;
+  };
+  void ExpectRectanglesFill(std::initializer_list<RectangleCase> cases) {
+    for (const RectangleCase& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " - " << c.right << ","
+                                      << c.bottom);
+      frame.clear();
+      device.ClearTarget(0);
+      Rectangle(c.left, c.top, c.right, c.bottom, 0.5f, kWhite);
+      ExpectOnlyInside(c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
+    }
+  }
+
   compat::RenderSettings render;  // the plain 640 x 480 back buffer
   D3DRenderDevice device{0};
   IDirect3DDevice8* d3d = nullptr;
@@ -131,45 +147,23 @@ TEST_F(DrawTest, PixelCentresLieOnWholeCoordinates) {
 // Edges through pixel centres: a pixel on a top or left edge is inside, on a bottom or right
 // edge outside, so rectangles that share an edge never both draw it and never leave a gap.
 TEST_F(DrawTest, EdgesThroughPixelCentresFollowTheTopLeftRule) {
-  const struct {
-    float left, top, right, bottom;
-    int firstColumn, lastColumn, firstRow, lastRow;
-  } cases[] = {
+  ExpectRectanglesFill({
       {0, 0, 5, 5, 0, 4, 0, 4},
       {10, 20, 13, 21, 10, 12, 20, 20},
       {600, 470, 640, 480, 600, 639, 470, 479},
       {0, 0, 640, 480, 0, 639, 0, 479},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " - " << c.right << ","
-                                    << c.bottom);
-    frame.clear();
-    device.ClearTarget(0);
-    Rectangle(c.left, c.top, c.right, c.bottom, 0.5f, kWhite);
-    ExpectOnlyInside(c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
-  }
+  });
 }
 
 // Positions map onto the real pixels by the scale, and the centres and the fill rule are those
 // of the real target: a rectangle of 5 x 5 fills 15 x 15, edges at 0.3 start in real pixel 1.
 TEST_F(ScaledDrawTest, PositionsMapOntoTheRealPixels) {
-  const struct {
-    float left, top, right, bottom;
-    int firstColumn, lastColumn, firstRow, lastRow;
-  } cases[] = {
+  ExpectRectanglesFill({
       {0, 0, 5, 5, 0, 14, 0, 14},
       {0.3f, 0.3f, 10.3f, 10.3f, 1, 30, 1, 30},
       {600, 470, 640, 480, 1800, 1919, 1410, 1439},
       {0, 0, 640, 480, 0, 1919, 0, 1439},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " - " << c.right << ","
-                                    << c.bottom);
-    frame.clear();
-    device.ClearTarget(0);
-    Rectangle(c.left, c.top, c.right, c.bottom, 0.5f, kWhite);
-    ExpectOnlyInside(c.firstColumn, c.lastColumn, c.firstRow, c.lastRow);
-  }
+  });
 }
 
 TEST_F(ScaledDrawTest, TheDeviceStillSeesItsOwnSize) {
