@@ -13,6 +13,7 @@
 #include "compat/bass/play_position.h"
 #include "compat/clock.h"
 #include "compat/run_config.h"
+#include "support/temp_files.h"
 #include "support/test_mp3.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "compat/d3dx/high_resolution.h"
 #include "compat/run_config.h"
 #include "support/device_fixture.h"
+#include "support/temp_files.h"
 #include "support/test_images.h"
-#include "support/test_mp3.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/program_run.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "compat/d3dx/image_file.h"
 #include "run/contact_sheet.h"
 #include "support/png_file.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 namespace {
 

@@ -3,19 +3,18 @@
 // MP3 (decodes to exactly the rendered frames, no clipping after decoding).
 #include <gtest/gtest.h>
 #include <mpg123.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "core/rng.h"
 #include "music/analysis.h"
 #include "music/delay.h"
 #include "music/dsp.h"
@@ -26,10 +25,10 @@
 #include "music/music.h"
 #include "music/oscillators.h"
 #include "music/reverb.h"
-#include "core/rng.h"
 #include "music/tempo_map.h"
 #include "music/timeline.h"
 #include "music/voices.h"
+#include "support/temp_files.h"
 
 namespace music = datagen::music;
 
@@ -62,12 +61,6 @@ double LowPassGainDb(float cutoff, float q, float hz) {
   for (std::size_t i = 0; i < in.size(); ++i) out[i] = f.Low(in[i]);
   return 20.0 * std::log10(RmsOf(out, in.size() / 2, in.size()) /
                            RmsOf(in, in.size() / 2, in.size()));
-}
-
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("morvane_music_" + std::to_string(::getpid()) + "_" + name))
-      .string();
 }
 
 struct Decoded {
@@ -385,7 +378,7 @@ TEST(MusicMp3Test, AToneComesBackWithExactlyItsLength) {
     pcm.interleavedStereo.push_back(v);
     pcm.interleavedStereo.push_back(-v);
   }
-  const std::string path = TempPath("tone.mp3");
+  const std::string path = test_support::TempPath("tone.mp3");
   std::string error;
   ASSERT_TRUE(music::WriteMp3(pcm, path, error)) << error;
 
@@ -510,7 +503,7 @@ void ExpectFadeAfterTheShow(const music::Pcm& pcm) {
 
 
 void ExpectMp3DecodesToTheWholePieceWithoutClipping(const music::Pcm& pcm) {
-  const std::string path = TempPath("Demo.mp3");
+  const std::string path = test_support::TempPath("Demo.mp3");
   std::string error;
   ASSERT_TRUE(music::WriteMp3(pcm, path, error)) << error;
   const Decoded d = DecodeMp3(path);

@@ -10,6 +10,7 @@
 #include "driver/demo.h"
 #include "driver/timeline.h"
 #include "support/show_fixture.h"
+#include "support/temp_files.h"
 #include "support/test_mp3.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "capture/capture_session.h"
 #include "capture/frame_files.h"
 #include "support/show_fixture.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 namespace {
 

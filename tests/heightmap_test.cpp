@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "render/mesh.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 #include "support/toolkit_fixture.h"
 
 namespace {

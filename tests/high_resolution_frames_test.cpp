@@ -10,7 +10,7 @@
 
 #include "support/png_file.h"
 #include "support/program_run.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "render/file.h"
 #include "render/mesh.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 #include "support/toolkit_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/program_run.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 #include "support/x_server.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/program_run.h"
+#include "support/temp_files.h"
 #include "support/test_mp3.h"
 
 namespace {

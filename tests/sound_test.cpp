@@ -12,6 +12,7 @@
 #include "platform/sound_error_text.h"
 #include "platform/sound_stream.h"
 #include "platform/sound_system.h"
+#include "support/temp_files.h"
 #include "support/test_mp3.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "render/texture.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 #include "support/toolkit_fixture.h"
 
 namespace {

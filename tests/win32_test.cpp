@@ -8,7 +8,7 @@
 #include "compat/run_config.h"
 #include "compat/win32/win32.h"
 #include "compat/win32/win32_testing.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "scenes/marble_puzzle_state.h"
 #include "scenes/shared_random.h"
 #include "scenes/velmo.h"
+#include "support/temp_files.h"
 #include "support/test_images.h"
-#include "support/test_mp3.h"
 #include "support/toolkit_fixture.h"
 
 namespace scene_test {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/temp_files.h"
 #include "support/test_mp3.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "render/mesh.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 namespace toolkit_test {
 
