@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "compat/d3d8/device_state.h"
+#include "compat/d3d8/present_hook.h"
 #include "compat/d3d8/vertex_pipeline.h"
-#include "compat/run_config.h"
 #include "platform/d3d_render_device.h"
 #include "render/mesh_buffers.h"
 #include "render/mesh_object.h"
@@ -59,13 +59,23 @@ enum class DrawKind {
   WholeDraw,
 };
 
+// Off: frames are stepped without drawing, as a capture steps those before its window; the
+// device takes each draw but neither processes nor rasterises it.
+void DrawFrames(bool drawn) {
+  if (drawn) {
+    compat::SetPresentHook(nullptr);
+  } else {
+    compat::SetPresentHook([](const compat::PresentedFrame&) { return false; }, false);
+  }
+}
+
 void RenderSphere(benchmark::State& state, DrawKind kind) {
   D3DRenderDevice device(0);
   if (device.Create(640, 480) != 0) {
     state.SkipWithError("no device");
     return;
   }
-  compat::Config().rasterise = kind != DrawKind::ToolkitOnly;
+  DrawFrames(kind != DrawKind::ToolkitOnly);
   Mesh sphere;
   BuildSphere(sphere);
   Camera camera;
@@ -86,7 +96,7 @@ void RenderSphere(benchmark::State& state, DrawKind kind) {
     if (object.Render() != 0) state.SkipWithError("draw failed");
   }
   DisableFog(&device);
-  compat::Config().rasterise = true;
+  DrawFrames(true);
   state.SetItemsProcessed(state.iterations() * sphere.vertexCount);
   state.counters["faces"] = sphere.faceCount;
 }
@@ -132,7 +142,7 @@ void BM_MeshObjectRenderCpuSide(benchmark::State& state) {
     state.SkipWithError("no device");
     return;
   }
-  compat::Config().rasterise = false;
+  DrawFrames(false);
   Mesh sphere;
   BuildSphere(sphere);
   Camera camera;
@@ -163,7 +173,7 @@ void BM_MeshObjectRenderCpuSide(benchmark::State& state) {
     benchmark::DoNotOptimize(processed.data());
   }
   DisableFog(&device);
-  compat::Config().rasterise = true;
+  DrawFrames(true);
   state.SetItemsProcessed(state.iterations() * sphere.vertexCount);
 }
 BENCHMARK(BM_MeshObjectRenderCpuSide)->Unit(benchmark::kMicrosecond);

@@ -34,6 +34,7 @@ class DrawTest : public DeviceFixture {
     d3d->SetRenderState(D3DRS_LIGHTING, FALSE);
     compat::SetPresentHook([this](const compat::PresentedFrame&) {
       compat::ReadPresentedFrame(frame, frameWidth, frameHeight);
+      return true;
     });
   }
 

@@ -102,6 +102,7 @@ class DeviceFaultsTest : public DeviceFixture {
       int width = 0;
       int height = 0;
       presents.push_back(compat::ReadPresentedFrame(rgb, width, height) && AnyLight(rgb));
+      return true;
     });
     Script() = {};
     debugOutput.clear();

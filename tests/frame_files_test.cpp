@@ -7,6 +7,7 @@
 
 #include "capture/capture_session.h"
 #include "capture/frame_files.h"
+#include "compat/d3d8/present_hook.h"
 #include "support/show_fixture.h"
 #include "support/temp_files.h"
 
@@ -39,7 +40,7 @@ TEST_F(FrameFilesTest, WritesTheFramesFromStartToEndTime) {
   compat::UseVirtualClock(10);
   std::vector<bool> rasterised;
   Script().onRender = [&](RenderDevice* device, int render) {
-    rasterised.push_back(compat::Config().rasterise);
+    rasterised.push_back(compat::FrameIsDrawn());
     const unsigned grey = static_cast<unsigned>(render - 1) * 10;  // frame number x 10
     device->ClearTarget(0xFF000000u | grey << 16 | grey << 8 | grey);
     return MakeSceneResult(nullptr, nullptr);

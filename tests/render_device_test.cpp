@@ -197,7 +197,10 @@ TEST_F(RenderDeviceTest, BehaviourFlagsFollowTheCaps) {
 class PresentCounter {
  public:
   PresentCounter() {
-    compat::SetPresentHook([this](const compat::PresentedFrame&) { ++presents; });
+    compat::SetPresentHook([this](const compat::PresentedFrame&) {
+      ++presents;
+      return true;
+    });
   }
   int presents = 0;
 };
@@ -333,10 +336,12 @@ TEST_F(RenderDeviceTest, UpdatePresentsTheFrameThenClearsToBlack) {
     std::vector<std::uint8_t> rgb;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(compat::ReadPresentedFrame(rgb, width, height));
-    ASSERT_EQ(width, 640);
-    ASSERT_EQ(height, 480);
-    firstPixels.push_back((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    const bool read = compat::ReadPresentedFrame(rgb, width, height);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    if (read && !rgb.empty()) firstPixels.push_back((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
+    return true;
   });
   D3DRenderDevice device(0);
   ASSERT_EQ(device.Create(640, 480), 0);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "compat/d3d8/present_hook.h"
 #include "driver/demo.h"
 #include "driver/timeline.h"
 #include "platform/d3d_render_device.h"
@@ -36,7 +37,8 @@ class SoakTest : public DeviceFixture {
     DeviceFixture::SetUp();
     compat::Config().silent = true;
     compat::Config().presentToWindow = false;
-    compat::Config().rasterise = false;
+    // Stepped, never drawn: the soak watches memory over whole shows, not pictures.
+    compat::SetPresentHook([](const compat::PresentedFrame&) { return false; }, false);
     compat::SetBaseDirectory(std::filesystem::path(MORVANE_EXECUTABLE).parent_path().string());
     compat::UseVirtualClock(kFramesPerSecond);
   }

@@ -57,6 +57,7 @@ class ToolkitPicturesTest : public toolkit_test::ToolkitDeviceTest {
     Frame frame;
     compat::SetPresentHook([&frame](const compat::PresentedFrame&) {
       compat::ReadPresentedFrame(frame.rgb, frame.width, frame.height);
+      return true;
     });
     draw();
     EXPECT_EQ(device.Update(), 0);

@@ -44,17 +44,19 @@ void Capture(std::int64_t index) {
   ++state.captured;
 }
 
-void OnPresent(const compat::PresentedFrame& frame) {
+// Returns whether the next frame is drawn: only the frames the window keeps are.
+bool OnPresent(const compat::PresentedFrame& frame) {
   SessionState& state = State();
-  if (!state.error.empty()) return;
+  const bool drawNext = state.window.Keeps(frame.index + 1);
+  if (!state.error.empty()) return drawNext;
   if (interrupted) {
     state.error = "interrupted";
     compat::RequestQuit();
-    return;
+    return drawNext;
   }
   if (frame.rasterised && state.window.Keeps(frame.index)) Capture(frame.index);
-  compat::Config().rasterise = state.window.Keeps(frame.index + 1);
   if (state.window.IsPastEnd(frame.index + 1)) compat::RequestQuit();
+  return drawNext;
 }
 
 }  // namespace
@@ -63,8 +65,7 @@ void StartCaptureSession(const FrameWindow& window, FrameSink sink) {
   State() = SessionState{window, std::move(sink), {}, 0, {}};
   interrupted = 0;
   CatchStopSignals(true);
-  compat::Config().rasterise = window.Keeps(0);
-  compat::SetPresentHook(OnPresent);
+  compat::SetPresentHook(OnPresent, window.Keeps(0));
 }
 
 void StopCaptureSession() {

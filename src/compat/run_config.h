@@ -25,7 +25,6 @@ struct RunConfig {
   bool silent = false;          // no audio device; the music position follows the clock
   bool debugOutput = false;     // debugger output goes to standard error
   bool presentToWindow = true;  // false when frames go to files only
-  bool rasterise = true;        // false while capture steps frames it will not keep
   bool onScreenMessages = true; // message boxes also on screen, when a display exists
   bool offscreen = false;       // no window on the desktop: SDL's off-screen video driver
   RenderSettings render;        // read when a device is made

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compat/d3d8/rasteriser_time.h"
-#include "compat/run_config.h"
+#include "compat/d3d8/present_hook.h"
 #include "stats/stats_table.h"
 
 namespace {
@@ -61,7 +61,7 @@ class TimedScene : public Scene {
 
   // Frames that capture steps without drawing are not timed.
   SceneResult Render(Timer* timer, float seconds) override {
-    if (!compat::Config().rasterise) return scene_->Render(timer, seconds);
+    if (!compat::FrameIsDrawn()) return scene_->Render(timer, seconds);
     const Clock::time_point start = Clock::now();
     BeginFrame(slot_, start);
     const double cpuBefore = compat::ThreadCpuSeconds();

@@ -169,6 +169,7 @@ Frame PresentFrame(RenderDevice& device) {
   Frame frame;
   compat::SetPresentHook([&frame](const compat::PresentedFrame&) {
     compat::ReadPresentedFrame(frame.rgb, frame.width, frame.height);
+    return true;
   });
   EXPECT_EQ(device.Update(), 0);
   compat::SetPresentHook(nullptr);

@@ -143,7 +143,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
   if (IsLost()) return D3DERR_DEVICELOST;
-  const bool rasterised = Config().rasterise;
+  const bool rasterised = FrameIsDrawn();
   if (rasterised && Config().presentToWindow) {
     backBuffer_->PresentToWindow();
     rasteriser_->InvalidateStateCache();
@@ -157,7 +157,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
                       DWORD) {
   // Clearing parts of the target is never asked for; only the whole viewport is cleared.
   if (count != 0 || rects) return D3DERR_INVALIDCALL;
-  if (IsLost() || !Config().rasterise) return D3D_OK;
+  if (IsLost() || !FrameIsDrawn()) return D3D_OK;
   backBuffer_->Clear(flags & D3DCLEAR_TARGET, color, flags & D3DCLEAR_ZBUFFER, z);
   rasteriser_->InvalidateStateCache();
   return D3D_OK;
@@ -255,7 +255,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT 
       lastIndex * sizeof(std::uint16_t) > bound.indexBuffer->Bytes().size()) {
     return D3DERR_INVALIDCALL;
   }
-  if (IsLost() || !Config().rasterise || primitiveCount == 0) return D3D_OK;
+  if (IsLost() || !FrameIsDrawn() || primitiveCount == 0) return D3D_OK;
   return Rasterise(minIndex, vertexCount, startIndex, primitiveCount);
 }
 

@@ -8,6 +8,7 @@ namespace {
 
 struct HookState {
   PresentHook hook;
+  bool drawn = true;  // the frame being made
   std::int64_t presented = 0;
   d3d8::GlBackBuffer* presenting = nullptr;
 };
@@ -19,7 +20,12 @@ HookState& State() {
 
 }  // namespace
 
-void SetPresentHook(PresentHook hook) { State().hook = std::move(hook); }
+void SetPresentHook(PresentHook hook, bool drawFirst) {
+  State().drawn = !hook || drawFirst;
+  State().hook = std::move(hook);
+}
+
+bool FrameIsDrawn() { return State().drawn; }
 
 bool ReadPresentedFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) {
   d3d8::GlBackBuffer* backBuffer = State().presenting;
@@ -39,7 +45,7 @@ void RunPresentHook(GlBackBuffer& backBuffer, bool rasterised) {
   const PresentedFrame frame{virtualClock ? VirtualFrameIndex() : count, rasterised};
   if (!state.hook) return;
   state.presenting = rasterised ? &backBuffer : nullptr;
-  state.hook(frame);
+  state.drawn = state.hook(frame);
   state.presenting = nullptr;
 }
 
