@@ -40,6 +40,7 @@ constexpr auto kWindowDeadline = std::chrono::seconds(20);
 constexpr auto kPictureDeadline = std::chrono::seconds(15);
 constexpr auto kEndDeadline = std::chrono::seconds(10);
 constexpr auto kShotInterval = std::chrono::milliseconds(200);
+constexpr int kResizeAttempts = 5;
 
 const char* const kTitle = "Morvane by Quillark";
 
@@ -82,8 +83,9 @@ class X11WindowTest : public ::testing::Test {
 
   // Screenshots until the picture (the non-black pixels) fills the expected box, or until the
   // deadline: the show takes a moment to start. The last one stays at path.
-  Box PictureBox(const Box& expected, const std::string& path, const std::string& window = "") {
-    const auto deadline = std::chrono::steady_clock::now() + kPictureDeadline;
+  Box PictureBox(const Box& expected, const std::string& path, const std::string& window = "",
+                 std::chrono::milliseconds wait = kPictureDeadline) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     Box found;
     for (;;) {
       Picture shot;
@@ -144,11 +146,17 @@ TEST_F(X11WindowTest, WindowedPictureFitsTheResizedWindow) {
   test_support::RunningProgram show = StartShow({"--windowed"});
   std::string window;
   ASSERT_TRUE(x.FindWindow(kTitle, kWindowDeadline, window, error)) << error;
-  Tool({"xdotool", "windowsize", window, std::to_string(kResizedWidth),
-        std::to_string(kResizedHeight)});
-  Tool({"xdotool", "mousemove", std::to_string(kAwayX), std::to_string(kAwayY)});
   const Box expected = PictureIn(kResizedWidth, kResizedHeight);
-  const Box found = PictureBox(expected, folder + "/windowed.png", window);
+  // The window manager may not have taken the window on yet when the first resize comes, and
+  // then drops it: ask again until the picture has the new size.
+  Box found;
+  for (int attempt = 0; attempt < kResizeAttempts && !Near(found, expected); ++attempt) {
+    Tool({"xdotool", "windowsize", window, std::to_string(kResizedWidth),
+          std::to_string(kResizedHeight)});
+    Tool({"xdotool", "mousemove", std::to_string(kAwayX), std::to_string(kAwayY)});
+    found = PictureBox(expected, folder + "/windowed.png", window,
+                       kPictureDeadline / kResizeAttempts);
+  }
   EXPECT_TRUE(Near(found, expected)) << "picture " << test_support::Describe(found)
                                      << ", expected " << test_support::Describe(expected);
   EndWithEscape(show, window);
