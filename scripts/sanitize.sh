@@ -38,7 +38,11 @@ export SDL_VIDEODRIVER=offscreen
 # to find, here in every test).
 echo "sanitize: unit tests"
 failed=0
-(cd "$build" && ctest --output-on-failure -j2 --timeout 600 -E '^SoakTest\.') || failed=1
+# A test that fails is run once more: LeakSanitizer's own tracer now and then crashes at exit
+# ("Tracer caught signal 11") while Mesa's threads wind down, after the test itself passed. A
+# real report from our code comes back on the second run and still fails.
+(cd "$build" && ctest --output-on-failure -j2 --timeout 600 --repeat until-pass:2 \
+  -E '^SoakTest\.') || failed=1
 
 # One start inside each of the seven scenes (the timeline's windows): Schtar, Stekelz, Polez,
 # Zwart en Wit, Test, Velmo, Marble.
