@@ -38,11 +38,31 @@ export SDL_VIDEODRIVER=offscreen
 # to find, here in every test).
 echo "sanitize: unit tests"
 failed=0
-# A test that fails is run once more: LeakSanitizer's own tracer now and then crashes at exit
-# ("Tracer caught signal 11") while Mesa's threads wind down, after the test itself passed. A
-# real report from our code comes back on the second run and still fails.
-(cd "$build" && ctest --output-on-failure -j2 --timeout 600 --repeat until-pass:2 \
-  -E '^SoakTest\.') || failed=1
+# LeakSanitizer's own tracer sometimes crashes as it checks a test's exit ("Tracer caught signal
+# 11", "LeakSanitizer has encountered a fatal error") after the test passed: which test depends
+# on the memory layout, down to the length of the program's path. Such a test is run once more
+# without the leak check, keeping every other check; any other failure stays a failure, and a
+# leak found in our code is reported as "detected memory leaks", not as this fatal error.
+rerun_failed() {
+  local status=0 number command output
+  while IFS=: read -r number _; do
+    command=$(cd "$build" && ctest -N -V -I "$number,$number" |
+      sed -n 's/^[0-9]*: Test command: //p')
+    output=$(cd "$build/tests" && eval "timeout 600 $command" 2>&1) && continue
+    if grep -q 'LeakSanitizer has encountered a fatal error' <<<"$output" &&
+       grep -q '^\[  PASSED  \] 1 test' <<<"$output"; then
+      echo "sanitize: LeakSanitizer failed itself after the test passed: $command"
+      (cd "$build/tests" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" eval "$command" >/dev/null) ||
+        { echo "sanitize: and it fails without the leak check too" >&2; status=1; }
+    else
+      echo "$output" | tail -n 40 >&2
+      status=1
+    fi
+  done < "$build/Testing/Temporary/LastTestsFailed.log"
+  return $status
+}
+(cd "$build" && ctest --output-on-failure -j2 --timeout 600 -E '^SoakTest\.') ||
+  rerun_failed || failed=1
 
 # One start inside each of the seven scenes (the timeline's windows): Schtar, Stekelz, Polez,
 # Zwart en Wit, Test, Velmo, Marble.
