@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "seed_corpus.h"
-#include "support/test_mp3.h"
+#include "support/temp_files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

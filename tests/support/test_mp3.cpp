@@ -1,11 +1,8 @@
 #include "support/test_mp3.h"
 
-#include <gtest/gtest.h>
 #include <lame.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace test_support {
