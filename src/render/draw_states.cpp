@@ -1,26 +1,35 @@
 #include "render/draw_states.h"
 
+#include <cstddef>
+
 namespace {
 
-struct RenderDefault {
-  D3DRENDERSTATETYPE type;
+// A state and the value it has between draws.
+template <class Type>
+struct StateDefault {
+  Type type;
   DWORD value;
 };
-constexpr RenderDefault kRenderDefaults[] = {
+
+constexpr StateDefault<D3DRENDERSTATETYPE> kRenderDefaults[] = {
     {D3DRS_ALPHABLENDENABLE, FALSE}, {D3DRS_SRCBLEND, D3DBLEND_ONE},
     {D3DRS_DESTBLEND, D3DBLEND_ZERO}, {D3DRS_ZWRITEENABLE, TRUE},
     {D3DRS_CULLMODE, D3DCULL_CCW},   {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
 };
 
-struct StageDefault {
-  D3DTEXTURESTAGESTATETYPE type;
-  DWORD value;
-};
-constexpr StageDefault kStageDefaults[] = {
+constexpr StateDefault<D3DTEXTURESTAGESTATETYPE> kStageDefaults[] = {
     {D3DTSS_COLORARG2, D3DTA_CURRENT},     {D3DTSS_MAGFILTER, D3DTEXF_POINT},
     {D3DTSS_MINFILTER, D3DTEXF_POINT},     {D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE},
     {D3DTSS_TEXCOORDINDEX, 0},
 };
+
+template <class Type, std::size_t N>
+DWORD DefaultIn(const StateDefault<Type> (&table)[N], Type type) {
+  for (const StateDefault<Type>& d : table) {
+    if (d.type == type) return d.value;
+  }
+  return 0;
+}
 
 struct Setter {
   IDirect3DDevice8* device;
@@ -54,19 +63,9 @@ struct Restorer {
 
 }  // namespace
 
-DWORD DefaultRenderState(D3DRENDERSTATETYPE type) {
-  for (const RenderDefault& d : kRenderDefaults) {
-    if (d.type == type) return d.value;
-  }
-  return 0;
-}
+DWORD DefaultRenderState(D3DRENDERSTATETYPE type) { return DefaultIn(kRenderDefaults, type); }
 
-DWORD DefaultStageState(D3DTEXTURESTAGESTATETYPE type) {
-  for (const StageDefault& d : kStageDefaults) {
-    if (d.type == type) return d.value;
-  }
-  return 0;
-}
+DWORD DefaultStageState(D3DTEXTURESTAGESTATETYPE type) { return DefaultIn(kStageDefaults, type); }
 
 DrawStates& DrawStates::Group() {
   if (groupCount_ < kMaxGroups) groupStarts_[groupCount_++] = changeCount_;
