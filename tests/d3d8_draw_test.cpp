@@ -182,9 +182,8 @@ TEST_F(ScaledDrawTest, TheDeviceStillSeesItsOwnSize) {
 // multisampled, and follows the window when it is resized.
 TEST_F(ScaledDrawTest, FollowsTheWindowOnAHardwareRasteriser) {
   device.Shutdown();
-  compat::d3d8_testing::InjectedFaults().softwareCountsAsHardware = true;
   compat::Config().windowed = true;
-  compat::Config().render = {true, 0, 0, compat::kAutomaticSamples};
+  compat::Config().render = {true, 0, 0, compat::kAutomaticSamples, true};
   ASSERT_EQ(device.Create(640, 480), 0);
   const struct {
     int windowWidth, windowHeight;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using compat::d3d8_testing::InjectedFaults;
+using d3d8_faults::Injected;
 using test_support::Script;
 
 constexpr const char* kDrawFailure = "Errors currently undocumented, sorry ;)\n";  // -28
@@ -91,6 +91,7 @@ class DeviceFaultsTest : public DeviceFixture {
   // data the build generated, nothing seen yet.
   void Fresh() {
     ResetEverything();
+    d3d8_faults::Install();
     compat::bass_testing::ResetAll();
     compat::Config().silent = true;
     compat::Config().presentToWindow = false;
@@ -141,8 +142,8 @@ TEST_F(DeviceFaultsTest, ALostDeviceSkipsFramesAndTheShowGoesOn) {
   std::vector<std::size_t> debugAfter;  // debugger texts so far, after each frame's draws
   Script().onRender = [&](RenderDevice* device, int render) {
     debugAfter.push_back(debugOutput.size());
-    if (render == 22) InjectedFaults().deviceLost = true;
-    if (render == 26) InjectedFaults().deviceLost = false;
+    if (render == 22) ShowWindow(device->GetWindow(), SW_MINIMIZE);
+    if (render == 26) ShowWindow(device->GetWindow(), SW_RESTORE);
     if (render == 30) compat::win32_testing::SimulateKeyPress(device->GetWindow(), VK_ESCAPE);
     return MakeSceneResult(nullptr, nullptr);
   };
@@ -181,18 +182,18 @@ TEST_F(DeviceFaultsTest, ADeviceThatCannotComeBackEndsTheShowWithItsMessage) {
     const char* name;
     void (*inject)();
   } cases[] = {
-      {"Reset fails (-20)", [] { InjectedFaults().failReset = true; }},
-      {"no vertex buffer (-21)", [] { InjectedFaults().failVertexBufferCreation = true; }},
-      {"no index buffer (-22)", [] { InjectedFaults().failIndexBufferCreation = true; }},
+      {"Reset fails (-20)", [] { Injected().failReset = true; }},
+      {"no vertex buffer (-21)", [] { Injected().failVertexBufferCreation = true; }},
+      {"no index buffer (-22)", [] { Injected().failIndexBufferCreation = true; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
     const auto inject = c.inject;
-    Script().onRender = [inject](RenderDevice*, int render) {
-      if (render == 3) InjectedFaults().deviceLost = true;
+    Script().onRender = [inject](RenderDevice* device, int render) {
+      if (render == 3) ShowWindow(device->GetWindow(), SW_MINIMIZE);
       if (render == 5) {
-        InjectedFaults().deviceLost = false;
+        ShowWindow(device->GetWindow(), SW_RESTORE);
         inject();
       }
       return MakeSceneResult(nullptr, nullptr);

@@ -16,7 +16,13 @@
 namespace {
 
 using test_support::Script;
-using DriverTest = ShowFixture;
+class DriverTest : public ShowFixture {
+ protected:
+  void SetUp() override {
+    ShowFixture::SetUp();
+    d3d8_faults::Install();
+  }
+};
 
 const std::vector<std::string> kAllInitialised = {
     "init Test",     "init Polez",    "init Schtar",     "init Stekelz",     "init ZwartEnWit",
@@ -141,12 +147,11 @@ TEST_F(DriverTest, AFailedRenderEndsTheShowWithItsMessage) {
 
 TEST_F(DriverTest, AFailedDeviceResetEndsTheShowWithItsMessage) {
   compat::UseVirtualClock(60);
-  Script().onRender = [](RenderDevice*, int render) {
-    auto& faults = compat::d3d8_testing::InjectedFaults();
-    if (render == 2) faults.deviceLost = true;
+  Script().onRender = [](RenderDevice* device, int render) {
+    if (render == 2) ShowWindow(device->GetWindow(), SW_MINIMIZE);
     if (render == 4) {
-      faults.deviceLost = false;
-      faults.failReset = true;
+      ShowWindow(device->GetWindow(), SW_RESTORE);
+      d3d8_faults::Injected().failReset = true;
     }
     return MakeSceneResult(nullptr, nullptr);
   };
@@ -163,7 +168,7 @@ TEST_F(DriverTest, StartUpFailuresShowTheirOwnTexts) {
     void (*inject)();
     const char* expected;
   } cases[] = {
-      {"no device", [] { compat::d3d8_testing::InjectedFaults().failDirect3DCreate = true; },
+      {"no device", [] { d3d8_faults::Injected().failDirect3DCreate = true; },
        "Tried to create a rendering device.\nErrors currently undocumented, sorry ;)\n"},
       {"no sound device",
        [] { compat::bass_testing::InjectedFaults().initError = BASS_ERROR_DEVICE; },
@@ -181,7 +186,7 @@ TEST_F(DriverTest, StartUpFailuresShowTheirOwnTexts) {
     EXPECT_EQ(errors, c.expected);
     EXPECT_TRUE(Script().log.empty());  // no scene was made
     EXPECT_EQ(compat::win32_testing::LiveWindowCount(), 0);
-    compat::d3d8_testing::ResetFaults();
+    d3d8_faults::Injected() = {};
     compat::bass_testing::ResetAll();
     compat::SetBaseDirectory(ShowFixture::DataRoot());
   }

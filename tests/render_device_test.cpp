@@ -9,7 +9,7 @@
 
 namespace {
 
-using compat::d3d8_testing::InjectedFaults;
+using d3d8_faults::Injected;
 
 std::string WindowText(HWND window) {
   char text[64] = {};
@@ -32,7 +32,13 @@ DWORD RenderState(const RenderDevice& device, D3DRENDERSTATETYPE state) {
   return value;
 }
 
-class RenderDeviceTest : public DeviceFixture {};
+class RenderDeviceTest : public DeviceFixture {
+ protected:
+  void SetUp() override {
+    DeviceFixture::SetUp();
+    d3d8_faults::Install();
+  }
+};
 
 TEST_F(RenderDeviceTest, CreateMakesAFullScreenDeviceWithSharedBuffers) {
   D3DRenderDevice device(0);
@@ -45,7 +51,7 @@ TEST_F(RenderDeviceTest, CreateMakesAFullScreenDeviceWithSharedBuffers) {
   EXPECT_NE(device.GetVertexBuffer(), nullptr);
   EXPECT_NE(device.GetIndexBuffer(), nullptr);
 
-  const auto& call = compat::d3d8_testing::LastCreateDevice();
+  const auto& call = d3d8_faults::LastCreateDevice();
   EXPECT_EQ(call.behaviorFlags, D3DCREATE_SOFTWARE_VERTEXPROCESSING);
   EXPECT_EQ(call.parameters.BackBufferWidth, 640u);
   EXPECT_EQ(call.parameters.BackBufferHeight, 480u);
@@ -116,10 +122,10 @@ TEST_F(RenderDeviceTest, ChoosesTheDisplayMode) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    compat::d3d8_testing::ResetFaults();
-    InjectedFaults().displayModes = c.modes;
-    InjectedFaults().rejectedFormats = c.rejected;
-    InjectedFaults().failModeEnumerationAt = c.failEnumerationAt;
+    ResetEverything();
+    Injected().displayModes = c.modes;
+    Injected().rejectedFormats = c.rejected;
+    Injected().failModeEnumerationAt = c.failEnumerationAt;
     D3DRenderDevice device(0);
     ASSERT_EQ(device.Create(640, 480), c.status);
     if (c.status < 0) {
@@ -127,7 +133,7 @@ TEST_F(RenderDeviceTest, ChoosesTheDisplayMode) {
       EXPECT_FALSE(ClassRegistered());
       continue;
     }
-    const auto& parameters = compat::d3d8_testing::LastCreateDevice().parameters;
+    const auto& parameters = d3d8_faults::LastCreateDevice().parameters;
     EXPECT_EQ(parameters.BackBufferFormat, c.chosen.Format);
   }
 }
@@ -138,15 +144,15 @@ TEST_F(RenderDeviceTest, EveryCreateFailureLeavesNothingBehind) {
     void (*inject)();
     StatusCode status;
   } cases[] = {
-      {"no Direct3D", [] { InjectedFaults().failDirect3DCreate = true; }, -2},
+      {"no Direct3D", [] { Injected().failDirect3DCreate = true; }, -2},
       {"no window", [] { compat::win32_testing::SetWindowCreationFails(true); }, -4},
-      {"no caps", [] { InjectedFaults().failDeviceCaps = true; }, -8},
+      {"no caps", [] { Injected().failDeviceCaps = true; }, -8},
       {"driver error",
-       [] { InjectedFaults().createDeviceError = D3DERR_DRIVERINTERNALERROR; }, -11},
-      {"other device error", [] { InjectedFaults().createDeviceError = D3DERR_NOTAVAILABLE; },
+       [] { Injected().createDeviceError = D3DERR_DRIVERINTERNALERROR; }, -11},
+      {"other device error", [] { Injected().createDeviceError = D3DERR_NOTAVAILABLE; },
        -12},
-      {"no vertex buffer", [] { InjectedFaults().failVertexBufferCreation = true; }, -13},
-      {"no index buffer", [] { InjectedFaults().failIndexBufferCreation = true; }, -14},
+      {"no vertex buffer", [] { Injected().failVertexBufferCreation = true; }, -13},
+      {"no index buffer", [] { Injected().failIndexBufferCreation = true; }, -14},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,10 +192,10 @@ TEST_F(RenderDeviceTest, BehaviourFlagsFollowTheCaps) {
        D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_PUREDEVICE},
   };
   for (const auto& c : cases) {
-    InjectedFaults().deviceCaps = c.caps;
+    Injected().deviceCaps = c.caps;
     D3DRenderDevice device(0);
     ASSERT_EQ(device.Create(640, 480), 0);
-    EXPECT_EQ(compat::d3d8_testing::LastCreateDevice().behaviorFlags, c.flags) << c.caps;
+    EXPECT_EQ(d3d8_faults::LastCreateDevice().behaviorFlags, c.flags) << c.caps;
   }
 }
 
@@ -246,8 +252,6 @@ TEST_F(RenderDeviceTest, LostDeviceSkipsFramesAndRecovers) {
     void (*lose)(HWND);
     void (*restore)(HWND);
   } cases[] = {
-      {"forced", [](HWND) { InjectedFaults().deviceLost = true; },
-       [](HWND) { InjectedFaults().deviceLost = false; }},
       {"minimised window", [](HWND w) { ShowWindow(w, SW_MINIMIZE); },
        [](HWND w) { ShowWindow(w, SW_RESTORE); }},
   };
@@ -286,18 +290,18 @@ TEST_F(RenderDeviceTest, FailedRecoveryBreaksTheDevice) {
     void (*inject)();
     StatusCode status;
   } cases[] = {
-      {"reset", [] { InjectedFaults().failReset = true; }, -20},
-      {"vertex buffer", [] { InjectedFaults().failVertexBufferCreation = true; }, -21},
-      {"index buffer", [] { InjectedFaults().failIndexBufferCreation = true; }, -22},
+      {"reset", [] { Injected().failReset = true; }, -20},
+      {"vertex buffer", [] { Injected().failVertexBufferCreation = true; }, -21},
+      {"index buffer", [] { Injected().failIndexBufferCreation = true; }, -22},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetEverything();
     D3DRenderDevice device(0);
     ASSERT_EQ(device.Create(640, 480), 0);
-    InjectedFaults().deviceLost = true;
+    ShowWindow(device.GetWindow(), SW_MINIMIZE);
     ASSERT_EQ(device.Update(), 0);
-    InjectedFaults().deviceLost = false;
+    ShowWindow(device.GetWindow(), SW_RESTORE);
     c.inject();
     EXPECT_EQ(device.Update(), c.status);
     EXPECT_FALSE(device.IsRunning());

@@ -17,6 +17,8 @@ struct RenderSettings {
   int width = 0;              // real size when not following the window; 0: the asked size
   int height = 0;
   int samples = 0;            // multisampling: 0 (none), 2, 4, 8 or kAutomaticSamples
+  bool softwareAsHardware = false;  // size a software rasteriser as if it were a GPU (to test
+                                    // the hardware path on a machine without one)
 };
 
 struct RunConfig {

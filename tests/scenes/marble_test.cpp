@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/status.h"
-#include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3dx/d3dx8.h"
 #include "platform/timer.h"
 #include "scenes/marble_puzzle_rules.h"
@@ -382,7 +381,7 @@ TEST_F(MarbleTest, FailedDrawsGoToTheDebuggerAndTheFrameGoesOn) {
   MarbleProbe scene;
   Timer timer;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ShowWindow(device.GetWindow(), SW_MINIMIZE);
   device.Update();
   ASSERT_FALSE(device.IsReady());
   debugOutput.clear();
@@ -391,7 +390,6 @@ TEST_F(MarbleTest, FailedDrawsGoToTheDebuggerAndTheFrameGoesOn) {
   // The backdrop, the marbles and the flash, each refused with -28.
   EXPECT_EQ(debugOutput.size(), static_cast<std::size_t>(marbles + 2));
   for (const std::string& line : debugOutput) EXPECT_EQ(line, StatusText(-28));
-  compat::d3d8_testing::ResetFaults();
 }
 
 }  // namespace

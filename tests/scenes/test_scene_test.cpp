@@ -230,7 +230,7 @@ TEST_F(TestSceneTest, ThePanelsAreDrawnTwiceEachInTheirWindows) {
 TEST_F(TestSceneTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ::Test scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ShowWindow(device.GetWindow(), SW_MINIMIZE);
   ASSERT_EQ(device.Update(), 0);
   Timer timer;
   SetClockMilliseconds(0);

@@ -312,7 +312,7 @@ TEST_F(VelmoTest, TheFlashIsAFullScreenGreyAddedLast) {
 TEST_F(VelmoTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   Velmo scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ShowWindow(device.GetWindow(), SW_MINIMIZE);
   ASSERT_EQ(device.Update(), 0);
   Timer timer;
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 130.0f)));

@@ -310,7 +310,7 @@ TEST_F(ZwartEnWitTest, TheCloudsAndTheTerrainTurnWithTheDriversTimer) {
 TEST_F(ZwartEnWitTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ZwartEnWit scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ShowWindow(device.GetWindow(), SW_MINIMIZE);
   ASSERT_EQ(device.Update(), 0);
   ASSERT_FALSE(device.IsReady());
   Timer timer;

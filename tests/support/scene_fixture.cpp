@@ -10,7 +10,6 @@
 #include <ostream>
 
 #include "compat/clock.h"
-#include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3d8/present_hook.h"
 #include "compat/d3dx/d3dx8.h"
 #include "compat/run_config.h"
@@ -313,7 +312,7 @@ Frame SceneTest::PictureAt(Scene& scene, double seconds) {
 }
 
 void SceneTest::LoseDevice() {
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ShowWindow(device.GetWindow(), SW_MINIMIZE);
   ASSERT_EQ(device.Update(), 0);
   ASSERT_FALSE(device.IsReady());
 }

@@ -52,6 +52,7 @@ class SpyRenderDevice final : public RenderDevice {
   ~SpyRenderDevice() override {
     // The real device owns the interfaces; the base must find nothing of its own to release.
     device = nullptr;
+    window = nullptr;
     vertexBuffer = nullptr;
     indexBuffer = nullptr;
     running = false;
@@ -63,6 +64,7 @@ class SpyRenderDevice final : public RenderDevice {
     if (status < 0) return status;
     spy_.Attach(real_.GetD3DDevice());
     device = &spy_;
+    window = real_.GetWindow();
     vertexBuffer = real_.GetVertexBuffer();
     indexBuffer = real_.GetIndexBuffer();
     running = true;

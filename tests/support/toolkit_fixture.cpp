@@ -361,7 +361,7 @@ IDirect3DBaseTexture8* ToolkitDeviceTest::BoundTexture() const {
 }
 
 void ToolkitDeviceTest::LoseDevice() {
-  compat::d3d8_testing::InjectedFaults().deviceLost = true;
+  ShowWindow(device.GetWindow(), SW_MINIMIZE);
   ASSERT_EQ(device.Update(), 0);
   ASSERT_FALSE(device.IsReady());
 }

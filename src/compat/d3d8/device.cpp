@@ -7,7 +7,6 @@
 
 #include "compat/clock.h"
 #include "compat/d3d8/buffers.h"
-#include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3d8/present_hook_internal.h"
 #include "compat/d3d8/texture.h"
 #include "compat/d3d8/texture_detail.h"
@@ -67,21 +66,23 @@ float TextureDetailScale(IDirect3DDevice8* device) {
 }
 
 HRESULT Device::Create(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
-                       IDirect3DDevice8** device) {
-  auto backBuffer = GlBackBuffer::Create(window, SizeOf(parameters), Config().render);
+                       const RunConfig& settings, IDirect3DDevice8** device) {
+  auto backBuffer = GlBackBuffer::Create(window, SizeOf(parameters), settings.render);
   if (!backBuffer) return D3DERR_NOTAVAILABLE;
   auto rasteriser = GlRasteriser::Create();
   if (!rasteriser) return D3DERR_NOTAVAILABLE;
-  *device = new Device(owner, window, parameters, std::move(backBuffer), std::move(rasteriser));
+  *device = new Device(owner, window, parameters, settings, std::move(backBuffer),
+                       std::move(rasteriser));
   return D3D_OK;
 }
 
 Device::Device(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
-               std::unique_ptr<GlBackBuffer> backBuffer,
+               const RunConfig& settings, std::unique_ptr<GlBackBuffer> backBuffer,
                std::unique_ptr<GlRasteriser> rasteriser)
     : owner_(owner),
       window_(window),
       parameters_(parameters),
+      settings_(settings),
       backBuffer_(std::move(backBuffer)),
       rasteriser_(std::move(rasteriser)),
       state_(MakeDefaultDeviceState(parameters.BackBufferWidth, parameters.BackBufferHeight)) {
@@ -97,18 +98,17 @@ Device::~Device() {
 }
 
 void Device::ApplyPresentParameters() {
-  backBuffer_->SetFullScreen(!parameters_.Windowed && !Config().windowed);
+  backBuffer_->SetFullScreen(!parameters_.Windowed && !settings_.windowed);
   const bool immediate = parameters_.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
-  backBuffer_->SetSwapInterval(Config().vsync || !immediate);
+  backBuffer_->SetSwapInterval(settings_.vsync || !immediate);
 }
 
 HRESULT Device::TestCooperativeLevel() {
   const bool minimised = win32::IsMinimised(window_);
-  const bool cause = minimised || d3d8_testing::InjectedFaults().deviceLost;
-  if (loss_ == Loss::None && cause) loss_ = Loss::Lost;
+  if (loss_ == Loss::None && minimised) loss_ = Loss::Lost;
   // Nothing is shown while minimised; a short wait keeps the frame loop from spinning a core.
   if (minimised) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (loss_ == Loss::Lost && !cause) loss_ = Loss::NotReset;
+  if (loss_ == Loss::Lost && !minimised) loss_ = Loss::NotReset;
   switch (loss_) {
     case Loss::Lost:
       return D3DERR_DEVICELOST;
@@ -125,7 +125,6 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (TestCooperativeLevel() == D3DERR_DEVICELOST) return D3DERR_DEVICELOST;
   // As on a real driver, resources in the default pool must be gone first.
   if (defaultPoolResources_ > 0) return D3DERR_INVALIDCALL;
-  if (d3d8_testing::InjectedFaults().failReset) return D3DERR_NOTAVAILABLE;
   if (parameters->BackBufferWidth != parameters_.BackBufferWidth ||
       parameters->BackBufferHeight != parameters_.BackBufferHeight) {
     // A new size needs a new back buffer, but not a new context: the rasteriser stays.
@@ -144,7 +143,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
 HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
   if (IsLost()) return D3DERR_DEVICELOST;
   const bool rasterised = FrameIsDrawn();
-  if (rasterised && Config().presentToWindow) {
+  if (rasterised && settings_.presentToWindow) {
     backBuffer_->PresentToWindow();
     rasteriser_->InvalidateStateCache();
   }
@@ -167,7 +166,6 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD, D3DPOOL pool
                                    IDirect3DVertexBuffer8** buffer) {
   if (!buffer || length == 0) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
-  if (d3d8_testing::InjectedFaults().failVertexBufferCreation) return D3DERR_OUTOFVIDEOMEMORY;
   *buffer = new VertexBuffer(this, length, usage, pool);
   return D3D_OK;
 }
@@ -177,7 +175,6 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
   if (!buffer || length == 0) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
   if (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32) return D3DERR_INVALIDCALL;
-  if (d3d8_testing::InjectedFaults().failIndexBufferCreation) return D3DERR_OUTOFVIDEOMEMORY;
   *buffer = new IndexBuffer(this, length, usage, pool);
   return D3D_OK;
 }

@@ -12,6 +12,7 @@
 #include "compat/d3d8/gl_backbuffer.h"
 #include "compat/d3d8/gl_rasteriser.h"
 #include "compat/d3d8/ref_counted.h"
+#include "compat/run_config.h"
 
 namespace compat::d3d8 {
 
@@ -22,9 +23,10 @@ constexpr DWORD kVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3
 
 class Device final : public RefCounted<IDirect3DDevice8> {
  public:
-  // Makes the device and its back buffer; D3DERR_NOTAVAILABLE when OpenGL cannot be had.
+  // Makes the device and its back buffer; D3DERR_NOTAVAILABLE when OpenGL cannot be had. The
+  // run's settings are read here, once, and kept for the device's life.
   static HRESULT Create(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
-                        IDirect3DDevice8** device);
+                        const RunConfig& settings, IDirect3DDevice8** device);
 
   HRESULT TestCooperativeLevel() override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
@@ -85,13 +87,15 @@ class Device final : public RefCounted<IDirect3DDevice8> {
   enum class Loss { None, Lost, NotReset };
 
   Device(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
-         std::unique_ptr<GlBackBuffer> backBuffer, std::unique_ptr<GlRasteriser> rasteriser);
+         const RunConfig& settings, std::unique_ptr<GlBackBuffer> backBuffer,
+         std::unique_ptr<GlRasteriser> rasteriser);
   ~Device() override;
   void ApplyPresentParameters();
 
   IDirect3D8* owner_;
   HWND window_;
   D3DPRESENT_PARAMETERS parameters_;
+  const RunConfig settings_;
   HRESULT Rasterise(UINT minIndex, UINT vertexCount, UINT startIndex, UINT primitiveCount);
 
   std::unique_ptr<GlBackBuffer> backBuffer_;

@@ -3,33 +3,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "compat/d3d8/d3d8_testing.h"
+#include "compat/d3d8/direct3d_seam.h"
 #include "compat/d3d8/device.h"
 #include "compat/d3d8/gl_backbuffer.h"
+#include "compat/run_config.h"
 #include "compat/win32/window_internal.h"
-
-namespace compat::d3d8_testing {
-
-Faults& InjectedFaults() {
-  static Faults faults;
-  return faults;
-}
-
-void ResetFaults() { InjectedFaults() = Faults{}; }
-
-CreateDeviceCall& MutableLastCreateDevice() {
-  static CreateDeviceCall call;
-  return call;
-}
-
-const CreateDeviceCall& LastCreateDevice() { return MutableLastCreateDevice(); }
-
-}  // namespace compat::d3d8_testing
 
 namespace compat::d3d8 {
 namespace {
 
-using d3d8_testing::InjectedFaults;
+Direct3DWrapper& InstalledWrapper() {
+  static Direct3DWrapper wrapper;
+  return wrapper;
+}
 
 const std::vector<D3DDISPLAYMODE>& DisplayModes() {
   static const std::vector<D3DDISPLAYMODE> modes = [] {
@@ -40,13 +26,10 @@ const std::vector<D3DDISPLAYMODE>& DisplayModes() {
     }
     return list;
   }();
-  const auto& injected = InjectedFaults().displayModes;
-  return injected ? *injected : modes;
+  return modes;
 }
 
 bool DisplayFormatSupported(D3DFORMAT format) {
-  const auto& rejected = InjectedFaults().rejectedFormats;
-  if (std::find(rejected.begin(), rejected.end(), format) != rejected.end()) return false;
   return format == D3DFMT_X8R8G8B8 || format == D3DFMT_R5G6B5;
 }
 
@@ -65,8 +48,7 @@ class Direct3D final : public RefCounted<IDirect3D8> {
   }
 
   HRESULT EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* displayMode) override {
-    if (adapter != D3DADAPTER_DEFAULT || !displayMode || mode >= DisplayModes().size() ||
-        static_cast<int>(mode) == InjectedFaults().failModeEnumerationAt) {
+    if (adapter != D3DADAPTER_DEFAULT || !displayMode || mode >= DisplayModes().size()) {
       return D3DERR_INVALIDCALL;
     }
     *displayMode = DisplayModes()[mode];
@@ -106,15 +88,13 @@ class Direct3D final : public RefCounted<IDirect3D8> {
   }
 
   HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) override {
-    if (!IsHal(adapter, type) || !caps || InjectedFaults().failDeviceCaps) {
-      return D3DERR_INVALIDCALL;
-    }
+    if (!IsHal(adapter, type) || !caps) return D3DERR_INVALIDCALL;
     *caps = D3DCAPS8{};
     caps->DeviceType = D3DDEVTYPE_HAL;
     caps->AdapterOrdinal = adapter;
     caps->PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
     // Vertices are transformed and lit on the CPU, so no hardware transform is claimed.
-    caps->DevCaps = InjectedFaults().deviceCaps;
+    caps->DevCaps = 0;
     caps->MaxTextureWidth = caps->MaxTextureHeight = 4096;
     caps->MaxActiveLights = kMaxLights;
     caps->MaxPrimitiveCount = 0xFFFFF;
@@ -123,17 +103,15 @@ class Direct3D final : public RefCounted<IDirect3D8> {
     return D3D_OK;
   }
 
-  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
+  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override {
     if (device) *device = nullptr;
-    if (parameters) d3d8_testing::MutableLastCreateDevice() = {behaviorFlags, *parameters};
-    if (InjectedFaults().createDeviceError < 0) return InjectedFaults().createDeviceError;
     if (!IsHal(adapter, type) || !device || !parameters || !ValidParameters(*parameters)) {
       return D3DERR_INVALIDCALL;
     }
     HWND window = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
     if (!IsWindow(window)) return D3DERR_INVALIDCALL;
-    return Device::Create(this, window, *parameters, device);
+    return Device::Create(this, window, *parameters, Config(), device);
   }
 
  private:
@@ -152,12 +130,14 @@ class Direct3D final : public RefCounted<IDirect3D8> {
 };
 
 }  // namespace
+
+void SetDirect3DWrapper(Direct3DWrapper wrapper) { InstalledWrapper() = std::move(wrapper); }
+
 }  // namespace compat::d3d8
 
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
-  if (sdkVersion != D3D_SDK_VERSION || compat::d3d8_testing::InjectedFaults().failDirect3DCreate) {
-    return nullptr;
-  }
-  if (!compat::win32::AcquireVideo()) return nullptr;
-  return new compat::d3d8::Direct3D;
+  if (sdkVersion != D3D_SDK_VERSION || !compat::win32::AcquireVideo()) return nullptr;
+  IDirect3D8* ours = new compat::d3d8::Direct3D;
+  const auto& wrapper = compat::d3d8::InstalledWrapper();
+  return wrapper ? wrapper(ours) : ours;
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 
-#include "compat/d3d8/d3d8_testing.h"
 #include "compat/d3d8/rasteriser_time.h"
 #include "compat/win32/window_internal.h"
 
@@ -78,8 +77,7 @@ bool GlBackBuffer::Init(HWND window, PixelSize deviceSize, const RenderSettings&
     return ReportNoContext("this driver offers OpenGL " + VersionText(epoxy_gl_version()));
   }
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  software_ = IsSoftwareRenderer(renderer ? renderer : "") &&
-              !d3d8_testing::InjectedFaults().softwareCountsAsHardware;
+  software_ = IsSoftwareRenderer(renderer ? renderer : "") && !settings.softwareAsHardware;
   settings_ = settings;
   deviceSize_ = deviceSize;
   if (!ChooseSamples(settings.samples)) return false;

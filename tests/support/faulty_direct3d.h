@@ -1,5 +1,6 @@
-// Faults that tests can inject into the Direct3D stand-in, to reach the failure paths that a real
-// driver reaches only on bad days. Nothing in the show sets them.
+// Faults that a real driver shows only on bad days, put in front of the Direct3D stand-in
+// through its seam: a Direct3D object and devices that pass every call on to ours, unless a
+// fault says otherwise. A lost device needs no fault: minimise the window, as on Windows.
 #pragma once
 
 #include <optional>
@@ -7,7 +8,7 @@
 
 #include "compat/d3d8/d3d8.h"
 
-namespace compat::d3d8_testing {
+namespace d3d8_faults {
 
 struct Faults {
   bool failDirect3DCreate = false;
@@ -17,21 +18,22 @@ struct Faults {
   bool failDeviceCaps = false;
   DWORD deviceCaps = 0;           // DevCaps reported by GetDeviceCaps
   HRESULT createDeviceError = 0;  // when negative, CreateDevice fails with it
-  bool deviceLost = false;        // the device is lost while this holds
   bool failReset = false;
   bool failVertexBufferCreation = false;
   bool failIndexBufferCreation = false;
-  bool softwareCountsAsHardware = false;  // sizes follow the window even on llvmpipe
 };
-
-Faults& InjectedFaults();
-void ResetFaults();
 
 // What the last CreateDevice was asked for.
 struct CreateDeviceCall {
   DWORD behaviorFlags = 0;
   D3DPRESENT_PARAMETERS parameters{};
 };
+
+// Direct3D objects made after Install go through the faults until Remove; both clear them.
+void Install();
+void Remove();
+
+Faults& Injected();
 const CreateDeviceCall& LastCreateDevice();
 
-}  // namespace compat::d3d8_testing
+}  // namespace d3d8_faults
