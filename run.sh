@@ -4,10 +4,20 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Quiet unless something is wrong: the build's output is kept in a log, shown only on failure.
+./scripts/install-deps.sh --quiet
+log=build/run-build.log
+if [[ ! -x build/morvane ]]; then
+  echo "Building Morvane and generating its data (the first time takes a few minutes)..."
+fi
+mkdir -p build
 # Only what the show needs: the program and its data, not the tests and benchmarks.
-cmake --build build -j"$(nproc)" --target morvane data
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build build -j"$(nproc)" --target morvane data; } >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run.sh: the build failed; the whole log is in $log" >&2
+  exit 1
+fi
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${SDL_VIDEODRIVER:-}" ]]; then
   # Nowhere to show it: make the show a video file instead, with its music.

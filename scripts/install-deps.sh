@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package needed to build, run and test Morvane.
-# Packages already present are skipped, so a second run takes seconds.
+# Packages already present are skipped, so a second run takes seconds. --quiet says nothing
+# when there is nothing to install.
 set -euo pipefail
+quiet=false
+[[ "${1:-}" == "--quiet" ]] && quiet=true
 
 packages=(
   build-essential cmake pkg-config git
@@ -12,6 +15,8 @@ packages=(
   xvfb openbox xdotool libglx-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
+  lintian desktop-file-utils appstream man-db file dpkg-dev
+  pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev llvm
 )
 
@@ -22,7 +27,7 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
-  echo "install-deps: every package is already installed"
+  $quiet || echo "install-deps: every package is already installed"
   exit 0
 fi
 

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,28 @@ TEST_F(ProgramTest, MissingMusicIsReportedAndFails) {
   EXPECT_EQ(end.output, "");
 }
 
+// Beside itself (a build tree, an unpacked archive) or installed, in ../share/morvane; with
+// neither, one message says where it looked.
+TEST_F(ProgramTest, FindsItsDataBesideItselfOrInstalled) {
+  fs::remove(program.folder + "/Data");
+  const ProgramEnd none = RunCopy(program, {"--silent"});
+  EXPECT_EQ(Describe(none), "exit status 1");
+  const std::string parent = fs::path(program.folder).parent_path().string();
+  EXPECT_EQ(none.errors, "morvane: cannot find the show's data: no Data folder in " +
+                             program.folder + " or " + parent + "/share/morvane\n");
+
+  const std::string prefix = program.folder + "/prefix";
+  fs::create_directories(prefix + "/bin");
+  fs::create_directories(prefix + "/share/morvane");
+  fs::create_directory_symlink(fs::path(MORVANE_EXECUTABLE).parent_path() / "Data",
+                               prefix + "/share/morvane/Data");
+  const test_support::ProgramCopy installed{prefix, prefix + "/bin/morvane"};
+  fs::copy_file(program.executable, installed.executable);
+  const ProgramEnd end = RunCopy(installed, {"--frames", program.folder + "/frames", "--to", "0"});
+  EXPECT_EQ(Describe(end), "exit status 0") << end.errors;
+  EXPECT_TRUE(fs::exists(program.folder + "/frames/frame_000000.png"));
+}
+
 TEST_F(ProgramTest, PlaysToTheEndOfTheShowAndStops) {
   test_support::LinkBuiltData(program);
   const std::string frames = program.folder + "/frames";
@@ -61,9 +85,29 @@ TEST_F(ProgramTest, AnswersHelpVersionAndBadOptions) {
   const ProgramEnd version = RunCopy(program, {"--version"});
   EXPECT_EQ(Describe(version), "exit status 0");
   EXPECT_EQ(version.output.rfind("Morvane ", 0), 0u);
+  for (const char* library : {"\nSDL 2.", "\nlibmpg123 ", "\nlibjpeg-turbo "}) {
+    EXPECT_NE(version.output.find(library), std::string::npos) << library;
+  }
   const ProgramEnd bad = RunCopy(program, {"--fps", "30"});
   EXPECT_EQ(Describe(bad), "exit status 1");
   EXPECT_NE(bad.errors.find("--frames"), std::string::npos);
+}
+
+// The manual page keeps up with the program: every option of --help is in it.
+TEST_F(ProgramTest, TheManualPageNamesEveryOption) {
+  const ProgramEnd help = RunCopy(program, {"--help"});
+  std::ifstream file(std::string(MORVANE_SOURCE_DIR) + "/packaging/morvane.6");
+  const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(page.empty());
+  const std::regex option("--([a-z]+)");
+  int options = 0;
+  for (std::sregex_iterator it(help.output.begin(), help.output.end(), option), end; it != end;
+       ++it) {
+    ++options;
+    const std::string inPage = "\\-\\-" + (*it)[1].str();  // roff's -- is \-\-
+    EXPECT_NE(page.find(inPage), std::string::npos) << (*it)[0].str();
+  }
+  EXPECT_GT(options, 10);
 }
 
 TEST_F(ProgramTest, FramesNeedAWritableFolder) {

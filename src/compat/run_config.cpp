@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <utility>
 
 namespace compat {
@@ -32,6 +33,22 @@ RunConfig& Config() {
 void SetBaseDirectory(std::string directory) { BaseDirectoryStorage() = std::move(directory); }
 
 const std::string& BaseDirectory() { return BaseDirectoryStorage(); }
+
+bool LocateData(std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path executable = ExecutableDirectory();
+  const fs::path places[] = {executable, (executable / "../share/morvane").lexically_normal()};
+  for (const fs::path& place : places) {
+    std::error_code ignored;
+    if (fs::is_directory(place / "Data", ignored)) {
+      SetBaseDirectory(place.string());
+      return true;
+    }
+  }
+  error = "cannot find the show's data: no Data folder in " + places[0].string() + " or " +
+          places[1].string();
+  return false;
+}
 
 std::string ResolvePath(const char* path) {
   std::string resolved = path ? path : "";

@@ -40,6 +40,11 @@ void SetDebugSink(DebugSink sink);
 
 // The directory that relative data paths are resolved against: the executable's by default.
 void SetBaseDirectory(std::string directory);
+
+// Finds the folder that holds the show's Data: the executable's own (a build tree, an unpacked
+// archive), else ../share/morvane beside it (an installed package), and resolves paths against
+// it. False, with the places it looked in, when neither has a Data folder.
+bool LocateData(std::string& error);
 const std::string& BaseDirectory();
 
 // Asks the show to end as if its window had been closed.

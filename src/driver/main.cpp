@@ -8,6 +8,7 @@
 #include "capture/video_capture.h"
 #include "compat/clock.h"
 #include "compat/d3d8/gl_limits.h"
+#include "compat/library_versions.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
 #include "driver/options.h"
@@ -122,10 +123,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("Morvane %s\n", MORVANE_VERSION);
+    std::printf("Morvane %s\n%s", MORVANE_VERSION, compat::LibraryVersions().c_str());
     return 0;
   }
 
+  if (!compat::LocateData(error)) return Fail(error);
   ApplyRunMode(options);
   if (!CheckRenderLimits(compat::Config().render, error)) return Fail(error);
   if (!StartCapture(options, error)) return Fail(error);

@@ -106,10 +106,12 @@ ProgramCopy CopyProgram(const std::string& folder) {
   fs::create_directories(folder);
   const std::string executable = folder + "/morvane";
   fs::copy_file(MORVANE_EXECUTABLE, executable, fs::copy_options::overwrite_existing);
+  fs::create_directories(folder + "/Data");
   return {folder, executable};
 }
 
 void LinkBuiltData(const ProgramCopy& copy) {
+  fs::remove(fs::path(copy.folder) / "Data");  // the empty folder the copy came with
   fs::create_directory_symlink(fs::path(MORVANE_EXECUTABLE).parent_path() / "Data",
                                fs::path(copy.folder) / "Data");
 }

@@ -19,8 +19,8 @@ struct ProgramEnd {
   std::string output;    // standard output
 };
 
-// A copy of the executable in a folder of its own, next to a Data folder that the test makes:
-// the program looks for its data beside itself.
+// A copy of the executable in a folder of its own, next to an empty Data folder that the test
+// fills: the program looks for its data beside itself.
 struct ProgramCopy {
   std::string folder;
   std::string executable;

@@ -7,6 +7,7 @@
 
 #include "run/contact_sheet.h"
 #include "run/generate.h"
+#include "run/icons.h"
 #include "run/options.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     }
     std::printf("datagen: contact sheet %s (%.2f s)\n", options.contactSheet.c_str(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (!options.iconDirectory.empty() && !datagen::WriteIcons(options.iconDirectory, error)) {
+    std::fprintf(stderr, "datagen: %s\n", error.c_str());
+    return 1;
   }
   return 0;
 }

@@ -19,6 +19,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(options.outputDirectory)) return false;
     } else if (arg == "--contact-sheet") {
       if (!value(options.contactSheet)) return false;
+    } else if (arg == "--icons") {
+      if (!value(options.iconDirectory)) return false;
     } else if (arg == "--no-music") {
       options.music = false;
     } else if (arg == "--help" || arg == "-h") {
@@ -28,8 +30,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
   }
-  if (!options.help && options.outputDirectory.empty() && options.contactSheet.empty()) {
-    error = "nothing to do: give --out DIR, --contact-sheet FILE.png or both";
+  if (!options.help && options.outputDirectory.empty() && options.contactSheet.empty() &&
+      options.iconDirectory.empty()) {
+    error = "nothing to do: give --out DIR, --contact-sheet FILE.png, --icons DIR or several";
     return false;
   }
   return true;

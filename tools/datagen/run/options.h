@@ -8,6 +8,7 @@ namespace datagen {
 struct Options {
   std::string outputDirectory;  // --out DIR
   std::string contactSheet;     // --contact-sheet FILE.png
+  std::string iconDirectory;    // --icons DIR
   bool music = true;            // --no-music: pictures and meshes only, for quick iterations
   bool help = false;
 };
@@ -16,14 +17,16 @@ struct Options {
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 
 constexpr const char* kUsage =
-    "usage: datagen --out DIR [--contact-sheet FILE.png] [--no-music]\n"
+    "usage: datagen --out DIR [--contact-sheet FILE.png] [--no-music] [--icons DIR]\n"
     "       datagen --contact-sheet FILE.png\n"
+    "       datagen --icons DIR\n"
     "\n"
     "Generates every data file of Morvane (meshes, heightmap, textures, music) into DIR,\n"
     "the same bytes on every run.\n"
     "  --out DIR                 write the data files into DIR (made if missing)\n"
     "  --contact-sheet FILE.png  one picture of every texture and of the music\n"
     "  --no-music                skip the music (Demo.mp3 and the sheet's music panel)\n"
+    "  --icons DIR               the application icon, as DIR/hicolor/NxN/apps/*.png\n"
     "  --help                    this text\n";
 
 }  // namespace datagen
