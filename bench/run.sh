@@ -46,3 +46,7 @@ bench/render_sizes.sh
 echo
 echo "== The generated data and the high-resolution set"
 bench/data.sh
+
+echo
+echo "== Picture against sound through a PulseAudio server (20 s of the show)"
+bench/av_sync.sh build

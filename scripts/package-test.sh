@@ -63,7 +63,7 @@ echo "package-test: making the packages"
 deb=$(ls "$build"/morvane_*.deb)
 archive=$(ls "$build"/morvane-*.tar.gz)
 
-lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 ! grep -q '^E:' "$work/lintian.txt" || fail "lintian found errors"
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "compat/bass/bass_testing.h"
+#include "compat/bass/device_feed.h"
+#include "compat/bass/mp3_source.h"
 #include "compat/bass/play_position.h"
 #include "compat/clock.h"
 #include "compat/run_config.h"
@@ -468,6 +472,34 @@ TEST(HeardPositionTest, StaysBetweenWhatIsInFlightAndWhatWasHandedOver) {
 
   RestartHeard(heard, 0);
   EXPECT_EQ(HeardFrame(heard, 44100, 11.0), 0) << "a restart may go back";
+}
+
+// The feed hands the device's buffer size to that arithmetic: right after each handover the
+// heard frame is one buffer behind what was handed, and sampled every millisecond until the
+// next it rises with the clock, never past what was handed.
+TEST(DeviceFeedTest, TheBufferInFlightIsHeardLater) {
+  constexpr int kRate = 44100;
+  constexpr int kBuffer = 1024;
+  auto source = compat::bass::Mp3Source::Open(test_support::EncodeTestMp3(2.0, kRate, 2));
+  ASSERT_NE(source, nullptr);
+  auto feed = compat::bass::DeviceFeed::Create(kRate, 2, kRate, kBuffer);
+  ASSERT_NE(feed, nullptr);
+  std::vector<std::int16_t> out(kBuffer * 2);
+  const double bufferSeconds = static_cast<double>(kBuffer) / kRate;
+  double now = kStart;
+  for (std::int64_t handed = kBuffer; handed <= 10 * kBuffer; handed += kBuffer) {
+    std::fill(out.begin(), out.end(), 0);
+    feed->MixInto(*source, false, out.data(), kBuffer, now);
+    EXPECT_EQ(feed->HeardFrame(now), handed - kBuffer);
+    std::int64_t previous = handed - kBuffer;
+    for (int ms = 1; ms < bufferSeconds * 1000; ++ms) {
+      const std::int64_t frame = feed->HeardFrame(now + ms / 1000.0);
+      EXPECT_GT(frame, previous) << ms << " ms after handing over " << handed;
+      EXPECT_LE(frame, handed);
+      previous = frame;
+    }
+    now += bufferSeconds;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // (length, headroom, even loudness, the accents on the pictures' moments, determinism) and its
 // MP3 (decodes to exactly the rendered frames, no clipping after decoding).
 #include <gtest/gtest.h>
-#include <mpg123.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "music/tempo_map.h"
 #include "music/timeline.h"
 #include "music/voices.h"
+#include "support/decode_mp3.h"
 #include "support/temp_files.h"
 
 namespace music = datagen::music;
@@ -61,48 +61,6 @@ double LowPassGainDb(float cutoff, float q, float hz) {
   for (std::size_t i = 0; i < in.size(); ++i) out[i] = f.Low(in[i]);
   return 20.0 * std::log10(RmsOf(out, in.size() / 2, in.size()) /
                            RmsOf(in, in.size() / 2, in.size()));
-}
-
-struct Decoded {
-  long rate = 0;
-  int channels = 0;
-  std::vector<short> samples;  // interleaved
-  bool ok = false;
-};
-
-Decoded DecodeMp3(const std::string& path) {
-  Decoded d;
-  int error = MPG123_OK;
-  mpg123_handle* h = mpg123_new(nullptr, &error);
-  if (h == nullptr) return d;
-  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
-  mpg123_format_none(h);
-  mpg123_format(h, kRate, MPG123_STEREO | MPG123_MONO, MPG123_ENC_SIGNED_16);
-  if (mpg123_open(h, path.c_str()) != MPG123_OK) {
-    mpg123_delete(h);
-    return d;
-  }
-  int encoding = 0;
-  mpg123_getformat(h, &d.rate, &d.channels, &encoding);
-  std::vector<unsigned char> buffer(1 << 16);
-  for (;;) {
-    size_t done = 0;
-    const int r = mpg123_read(h, buffer.data(), buffer.size(), &done);
-    const auto* s = reinterpret_cast<const short*>(buffer.data());
-    d.samples.insert(d.samples.end(), s, s + done / sizeof(short));
-    if (r == MPG123_NEW_FORMAT) {
-      mpg123_getformat(h, &d.rate, &d.channels, &encoding);
-      continue;
-    }
-    if (r == MPG123_DONE) {
-      d.ok = true;
-      break;
-    }
-    if (r != MPG123_OK) break;
-  }
-  mpg123_close(h);
-  mpg123_delete(h);
-  return d;
 }
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
@@ -390,7 +348,7 @@ TEST(MusicMp3Test, AToneComesBackWithExactlyItsLength) {
   // 192 kbit/s for 2 s, give or take a frame and the tag.
   EXPECT_NEAR(static_cast<double>(bytes.size()), 192000.0 / 8.0 * frames / kRate, 2000.0);
 
-  const Decoded d = DecodeMp3(path);
+  const test_support::Decoded d = test_support::DecodeMp3(path);
   std::remove(path.c_str());
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.rate, kRate);
@@ -506,7 +464,7 @@ void ExpectMp3DecodesToTheWholePieceWithoutClipping(const music::Pcm& pcm) {
   const std::string path = test_support::TempPath("Demo.mp3");
   std::string error;
   ASSERT_TRUE(music::WriteMp3(pcm, path, error)) << error;
-  const Decoded d = DecodeMp3(path);
+  const test_support::Decoded d = test_support::DecodeMp3(path);
   std::remove(path.c_str());
   ASSERT_TRUE(d.ok);
   ASSERT_EQ(d.channels, 2);

@@ -54,8 +54,8 @@ TEST_F(NoDisplayTest, RefusesToPlayToNobody) {
         << end.errors;
     EXPECT_NE(end.errors.find("Tried to create a rendering device.\n"), std::string::npos)
         << end.errors;
-    // Nothing written beside the program.
-    EXPECT_EQ(std::distance(fs::directory_iterator(program.folder), fs::directory_iterator()), 1);
+    // Nothing written beside the program and its Data folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(program.folder), fs::directory_iterator()), 2);
   }
 }
 

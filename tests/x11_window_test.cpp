@@ -68,8 +68,7 @@ class X11WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     program = test_support::CopyProgram(folder + "/program");
-    const fs::path data = fs::path(MORVANE_EXECUTABLE).parent_path() / "Data";
-    fs::create_directory_symlink(data, program.folder + "/Data");
+    test_support::LinkBuiltData(program);
     ASSERT_TRUE(x.Start(kScreenWidth, kScreenHeight, folder + "/x", error)) << error;
   }
 

@@ -6,6 +6,7 @@
 
 #include "compat/bass/bass_state.h"
 #include "compat/bass/bass_testing.h"
+#include "compat/bass/position_log.h"
 #include "compat/bass/source_bytes.h"
 #include "compat/clock.h"
 #include "compat/run_config.h"
@@ -230,5 +231,7 @@ DWORD BASS_ChannelGetPosition(DWORD handle) {
     frame = ChannelFrame(*channel, compat::ClockSeconds());
   }
   Succeed();
-  return static_cast<DWORD>(frame * FrameBytes(*channel));
+  const auto bytes = static_cast<DWORD>(frame * FrameBytes(*channel));
+  compat::bass::LogPosition(bytes);
+  return bytes;
 }

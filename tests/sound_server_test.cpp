@@ -1,0 +1,193 @@
+// The show heard through a real sound server: a PulseAudio server of the test's own with a null
+// sink, whose monitor is recorded. The recording must be the soundtrack, sample for sample, at
+// the place the elapsed time says; the music position the frames are drawn at must move on
+// between the device's buffers rather than jump a buffer at a time; and the server going away
+// must not stop the show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/decode_mp3.h"
+#include "support/program_run.h"
+#include "support/pulse_server.h"
+#include "support/temp_files.h"
+#include "support/x_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::kRecordedChannels;
+using test_support::kRecordedRate;
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr auto kListen = std::chrono::seconds(10);
+constexpr auto kWindowDeadline = std::chrono::seconds(20);
+constexpr auto kEndDeadline = std::chrono::seconds(10);
+// After Escape, so that the recording holds the end of the sound.
+constexpr auto kRecordingTail = std::chrono::milliseconds(500);
+constexpr std::size_t kSamplesPerSecond = std::size_t(kRecordedRate) * kRecordedChannels;
+// The device's buffer, in frames: the music position would move in steps of it if the part of
+// the sound still in flight were not allowed for.
+constexpr std::size_t kDeviceBufferFrames = 1024;
+constexpr std::size_t kFrameBytes = 4;
+// A stretch of the recording looked for in the whole soundtrack: 50 ms, long enough to occur
+// once only.
+constexpr std::size_t kProbeSamples = kSamplesPerSecond / 20;
+// Compared a block at a time, 10 ms, so that a dropout shows as the blocks it spoils.
+constexpr std::size_t kBlockSamples = kSamplesPerSecond / 100;
+
+const char* const kTitle = "Morvane by Quillark";
+
+std::string MusicFile() {
+  return (fs::path(MORVANE_EXECUTABLE).parent_path() / "Data" / "Demo.mp3").string();
+}
+
+// The first and one past the last sample that is not silence, whole frames.
+std::pair<std::size_t, std::size_t> Heard(const std::vector<short>& samples) {
+  const auto loud = [](short s) { return s != 0; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  if (first == samples.end()) return {0, 0};
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+  const auto begin = static_cast<std::size_t>(first - samples.begin()) / kRecordedChannels;
+  const auto end = static_cast<std::size_t>(samples.rend() - last + 1) / kRecordedChannels;
+  return {begin * kRecordedChannels, end * kRecordedChannels};
+}
+
+// Where the probe occurs in the samples, at a whole frame; npos when nowhere.
+std::size_t Find(const std::vector<short>& samples, const short* probe, std::size_t length) {
+  for (std::size_t at = 0; at + length <= samples.size(); at += kRecordedChannels) {
+    if (std::equal(probe, probe + length, samples.begin() + static_cast<std::ptrdiff_t>(at))) {
+      return at;
+    }
+  }
+  return std::string::npos;
+}
+
+class SoundServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pulse.Start(folder + "/pulse", error)) << error;
+  }
+  void TearDown() override {
+    pulse.Stop();
+    fs::remove_all(folder);
+  }
+
+  // The show as it plays by default, full screen with its music, on an X server of its own.
+  test_support::RunningProgram StartShow(std::string& window,
+                                         std::vector<std::string> environment = {}) {
+    program = test_support::CopyProgram(folder + "/program");
+    test_support::LinkBuiltData(program);
+    EXPECT_TRUE(x.Start(kScreenWidth, kScreenHeight, folder + "/x", error)) << error;
+    for (const std::string& entry : x.Environment()) environment.push_back(entry);
+    for (const std::string& entry : pulse.Environment()) environment.push_back(entry);
+    test_support::RunningProgram show =
+        test_support::StartProgram(program.executable, {}, environment, folder + "/show.txt");
+    EXPECT_TRUE(x.FindWindow(kTitle, kWindowDeadline, window, error)) << error;
+    return show;
+  }
+
+  void EndWithEscape(test_support::RunningProgram& show, const std::string& window) {
+    std::string output;
+    EXPECT_TRUE(x.RunTool({"xdotool", "windowfocus", window, "key", "Escape"}, output, error))
+        << error;
+    const test_support::ProgramEnd end = show.WaitForEnd(kEndDeadline);
+    EXPECT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
+  }
+
+  const std::string folder = test_support::TempPath("sound");
+  test_support::PulseServer pulse;
+  test_support::XServer x;
+  test_support::ProgramCopy program;
+  std::string error;
+};
+
+TEST_F(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
+  const std::string raw = folder + "/heard.raw";
+  ASSERT_TRUE(pulse.StartRecording(raw, error)) << error;
+  const std::string positionLog = folder + "/positions.txt";
+  std::string window;
+  test_support::RunningProgram show = StartShow(window, {"MORVANE_POSITION_LOG=" + positionLog});
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(kListen);
+  EndWithEscape(show, window);
+  std::this_thread::sleep_for(kRecordingTail);
+  pulse.StopRecording();
+
+  const std::vector<short> heard = test_support::ReadRecording(raw);
+  const test_support::Decoded music = test_support::DecodeMp3(MusicFile());
+  ASSERT_TRUE(music.ok);
+  ASSERT_EQ(music.channels, kRecordedChannels);
+  const auto [begin, end] = Heard(heard);
+  const auto [musicBegin, musicEnd] = Heard(music.samples);
+  const double seconds = static_cast<double>(end - begin) / kSamplesPerSecond;
+  ASSERT_GT(seconds, 8.0) << "heard " << seconds << " s of " << heard.size() / kSamplesPerSecond
+                          << " s recorded";
+
+  // A stretch from the middle of what was heard is found in the soundtrack where the time
+  // since the sound began says it should be.
+  const std::size_t middle = begin + (end - begin) / 2 / kRecordedChannels * kRecordedChannels;
+  const std::size_t found = Find(music.samples, heard.data() + middle, kProbeSamples);
+  ASSERT_NE(found, std::string::npos) << "the middle of the recording is not in the soundtrack";
+  EXPECT_EQ(found, musicBegin + (middle - begin));
+
+  // Sample for sample from its first sound to the Escape: no gap, no repeat, nothing lost.
+  std::vector<double> spoiled;  // where a block differs, in seconds from the start
+  for (std::size_t at = 0; begin + at + kBlockSamples <= end; at += kBlockSamples) {
+    const auto heardBlock = heard.begin() + static_cast<std::ptrdiff_t>(begin + at);
+    const auto musicBlock = music.samples.begin() + static_cast<std::ptrdiff_t>(musicBegin + at);
+    if (!std::equal(heardBlock, heardBlock + kBlockSamples, musicBlock)) {
+      spoiled.push_back(static_cast<double>(at) / kSamplesPerSecond);
+    }
+  }
+  EXPECT_TRUE(spoiled.empty()) << spoiled.size() << " blocks of 10 ms differ, the first at "
+                               << spoiled.front() << " s";
+
+  // The position each frame was drawn at rises, and takes a new value nearly every frame: it
+  // follows the clock between the device's buffers instead of standing at the last one.
+  std::ifstream log(positionLog);
+  long long nanoseconds = 0;
+  std::uint32_t bytes = 0;
+  std::vector<std::uint32_t> playing;  // positions once the sound has begun
+  while (log >> nanoseconds >> bytes) {
+    if (bytes > 0) playing.push_back(bytes);
+  }
+  ASSERT_FALSE(playing.empty());
+  EXPECT_TRUE(std::is_sorted(playing.begin(), playing.end()));
+  const std::set<std::uint32_t> distinct(playing.begin(), playing.end());
+  const std::size_t buffers = (playing.back() - playing.front()) / kFrameBytes / kDeviceBufferFrames;
+  ASSERT_GT(playing.size(), buffers * 2) << "too few frames to tell: " << playing.size();
+  EXPECT_GT(distinct.size(), playing.size() * 4 / 5)
+      << distinct.size() << " positions for " << playing.size() << " frames and " << buffers
+      << " device buffers";
+}
+
+// A viewer would rather see the rest of the show than lose it to the sound: the music clock
+// goes on without a device, so the picture keeps moving, and Escape still ends the show.
+TEST_F(SoundServerTest, WhenTheServerGoesAwayTheShowPlaysOnInSilence) {
+  std::string window;
+  test_support::RunningProgram show = StartShow(window);
+  ASSERT_FALSE(window.empty());
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  pulse.Kill();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  test_support::Picture before;
+  test_support::Picture after;
+  ASSERT_TRUE(x.Screenshot(folder + "/before.png", before, error)) << error;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(x.Screenshot(folder + "/after.png", after, error)) << error;
+  EXPECT_NE(before.rgb, after.rgb) << "the picture stood still after the server went away";
+  EndWithEscape(show, window);
+}
+
+}  // namespace
