@@ -51,26 +51,33 @@ using test_support::ReadPicture;
 
 class GoldenFramesTest : public ::testing::TestWithParam<GoldenFrame> {};
 
-TEST_P(GoldenFramesTest, MatchesTheStoredPicture) {
-  const GoldenFrame& frame = GetParam();
-  const std::string directory = test_support::TempPath("golden_" + frame.name);
+// The frame as the program renders it to a file, with extra environment entries.
+void RenderFrame(const GoldenFrame& frame, const std::vector<std::string>& environment,
+                 const std::string& label, Picture& picture) {
+  const std::string directory = test_support::TempPath("golden_" + frame.name + label);
   const std::string log = directory + ".log";
+  std::vector<std::string> withDisplay = {"SDL_VIDEODRIVER=offscreen"};
+  withDisplay.insert(withDisplay.end(), environment.begin(), environment.end());
   const test_support::ProgramEnd end = test_support::RunProgram(
       MORVANE_EXECUTABLE,
       {"--frames", directory, "--from", frame.seconds, "--to", frame.seconds, "--fps", "10"},
-      {"SDL_VIDEODRIVER=offscreen"}, kDeadline, log);
+      withDisplay, kDeadline, log);
   fs::remove(log);
   fs::remove(log + ".err");
   ASSERT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
   std::vector<fs::path> written;
   for (const auto& entry : fs::directory_iterator(directory)) written.push_back(entry.path());
   ASSERT_EQ(written.size(), 1u);
+  ASSERT_TRUE(ReadPicture(written.front(), picture));
+  fs::remove_all(directory);
+}
 
+TEST_P(GoldenFramesTest, MatchesTheStoredPicture) {
+  const GoldenFrame& frame = GetParam();
   Picture rendered;
   Picture golden;
-  ASSERT_TRUE(ReadPicture(written.front(), rendered));
+  ASSERT_NO_FATAL_FAILURE(RenderFrame(frame, {}, "", rendered));
   ASSERT_TRUE(ReadPicture(kGoldenDirectory / (frame.name + ".png"), golden)) << frame.name;
-  fs::remove_all(directory);
   ASSERT_EQ(rendered.width, golden.width);
   ASSERT_EQ(rendered.height, golden.height);
 
@@ -81,6 +88,22 @@ TEST_P(GoldenFramesTest, MatchesTheStoredPicture) {
   }
   EXPECT_LE(differing, rendered.rgb.size() / 1000) << frame.name << ": " << differing
                                                    << " channels differ";
+}
+
+// Drawn with only what WebGL2 offers (the web build's way: pixels beyond the near and far
+// planes discarded instead of clipped), the picture is the same. Where a triangle crosses a
+// plane, its edge there is rounded differently: a few pixels of the Test scene's (15 and 27
+// channels of 921,600), none elsewhere.
+TEST_P(GoldenFramesTest, IsTheSameDrawnTheWebGl2Way) {
+  const GoldenFrame& frame = GetParam();
+  Picture desktop;
+  Picture webGl2;
+  ASSERT_NO_FATAL_FAILURE(RenderFrame(frame, {}, "_desktop", desktop));
+  ASSERT_NO_FATAL_FAILURE(RenderFrame(frame, {"MORVANE_WEBGL2_ONLY=1"}, "_webgl2", webGl2));
+  ASSERT_EQ(desktop.rgb.size(), webGl2.rgb.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < desktop.rgb.size(); ++i) differing += desktop.rgb[i] != webGl2.rgb[i];
+  EXPECT_LE(differing, desktop.rgb.size() / 10000) << frame.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Show, GoldenFramesTest, ::testing::ValuesIn(ListedFrames()),

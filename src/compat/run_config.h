@@ -19,6 +19,8 @@ struct RenderSettings {
   int samples = 0;            // multisampling: 0 (none), 2, 4, 8 or kAutomaticSamples
   bool softwareAsHardware = false;  // size a software rasteriser as if it were a GPU (to test
                                     // the hardware path on a machine without one)
+  bool webGl2Only = false;  // draw with only what WebGL2 offers, as the web build must, so that
+                            // the two pictures can be compared on the desktop
 };
 
 struct RunConfig {

@@ -1,6 +1,7 @@
 // The program's entry: reads the command line, sets up the run mode, plays the show.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "capture/capture_session.h"
@@ -30,6 +31,9 @@ compat::RenderSettings RenderSettingsOf(const Options& options) {
   }
   const int defaultSamples = Captures(options) ? 0 : compat::kAutomaticSamples;
   render.samples = options.msaa.value_or(defaultSamples);
+  // For comparing the web build's way of drawing with the desktop's, without a browser.
+  const char* webGl2Only = std::getenv("MORVANE_WEBGL2_ONLY");
+  render.webGl2Only = webGl2Only && std::string(webGl2Only) == "1";
   return render;
 }
 

@@ -69,7 +69,7 @@ HRESULT Device::Create(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETE
                        const RunConfig& settings, IDirect3DDevice8** device) {
   auto backBuffer = GlBackBuffer::Create(window, SizeOf(parameters), settings.render);
   if (!backBuffer) return D3DERR_NOTAVAILABLE;
-  auto rasteriser = GlRasteriser::Create();
+  auto rasteriser = GlRasteriser::Create(settings.render.webGl2Only);
   if (!rasteriser) return D3DERR_NOTAVAILABLE;
   *device = new Device(owner, window, parameters, settings, std::move(backBuffer),
                        std::move(rasteriser));

@@ -57,6 +57,7 @@ struct GlRasteriser::Impl {
   std::unique_ptr<GlStreamBuffer> indexBuffer;
   GLuint sampler = 0;
   GlStateCache cache;
+  bool clipDistances = true;
 
   ~Impl() {
     if (sampler) glDeleteSamplers(1, &sampler);
@@ -95,7 +96,7 @@ struct GlRasteriser::Impl {
   }
 
   ProgramSlot* AddProgram(const ShaderKey& key) {
-    const ShaderProgram program = BuildShaderProgram(key);
+    const ShaderProgram program = BuildShaderProgram(key, clipDistances);
     if (!program.id) return nullptr;
     auto slot = std::make_unique<ProgramSlot>();
     slot->key = key;
@@ -157,8 +158,9 @@ struct GlRasteriser::Impl {
   }
 };
 
-std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
+std::unique_ptr<GlRasteriser> GlRasteriser::Create(bool webGl2Only) {
   auto impl = std::make_unique<Impl>();
+  impl->clipDistances = !webGl2Only;
   // The plain program proves that the shaders build here at all.
   if (!impl->UseProgram(ShaderKey{})) return nullptr;
   glGenVertexArrays(1, &impl->vertexArray);
@@ -167,8 +169,10 @@ std::unique_ptr<GlRasteriser> GlRasteriser::Create() {
   impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes);
   glGenSamplers(1, &impl->sampler);
   impl->DescribeVertices();
-  glEnable(GL_CLIP_DISTANCE0);
-  glEnable(GL_CLIP_DISTANCE1);
+  if (impl->clipDistances) {
+    glEnable(GL_CLIP_DISTANCE0);
+    glEnable(GL_CLIP_DISTANCE1);
+  }
   glBindSampler(0, impl->sampler);
   // Flat shading takes the first vertex of a triangle, as Direct3D does.
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);

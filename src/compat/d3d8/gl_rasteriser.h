@@ -26,7 +26,8 @@ struct TriangleList {
 class GlRasteriser {
  public:
   // Needs the device's OpenGL context to be current. Null when the shader cannot be built.
-  static std::unique_ptr<GlRasteriser> Create();
+  // webGl2Only: only what WebGL2 offers is used (see RenderSettings).
+  static std::unique_ptr<GlRasteriser> Create(bool webGl2Only);
   ~GlRasteriser();
   GlRasteriser(const GlRasteriser&) = delete;
   GlRasteriser& operator=(const GlRasteriser&) = delete;

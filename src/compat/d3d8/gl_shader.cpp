@@ -10,7 +10,10 @@
 namespace compat::d3d8 {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kClipDistances = "#define CLIP_DISTANCES\n";
+
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec4 clipPosition;
 layout(location = 1) in vec4 diffuse;
 layout(location = 2) in vec3 specular;
@@ -30,6 +33,9 @@ out vec3 smoothSpecular;
 flat out vec3 flatSpecular;
 out float fogFactor;
 out vec2 stageCoord;
+#ifndef CLIP_DISTANCES
+out vec2 direct3dDepth;  // z and w, for the fragments to clip themselves
+#endif
 
 void main() {
   vec4 p = clipPosition;
@@ -38,8 +44,12 @@ void main() {
   vec2 shifted = p.xy + pixelShift * p.w;
   gl_Position = vec4(shifted.x, kRowsFromTheTop * shifted.y, 2.0 * z - p.w, p.w);
   // The near and far planes clip at Direct3D's depths, whatever the slice.
+#ifdef CLIP_DISTANCES
   gl_ClipDistance[0] = p.z;
   gl_ClipDistance[1] = p.w - p.z;
+#else
+  direct3dDepth = p.zw;
+#endif
   smoothDiffuse = diffuse;
   flatDiffuse = diffuse;
   smoothSpecular = specular;
@@ -58,6 +68,9 @@ in vec3 smoothSpecular;
 flat in vec3 flatSpecular;
 in float fogFactor;
 in vec2 stageCoord;
+#ifndef CLIP_DISTANCES
+in vec2 direct3dDepth;
+#endif
 
 uniform vec4 textureFactor;
 uniform vec3 fogColor;
@@ -84,6 +97,10 @@ vec4 Operate(int operation, vec4 a, vec4 b, vec4 diffuse) {
 }
 
 void main() {
+#ifndef CLIP_DISTANCES
+  // Interpolated with the perspective, z and w are what clipping would have computed here.
+  if (direct3dDepth.x < 0.0 || direct3dDepth.x > direct3dDepth.y) discard;
+#endif
   vec4 diffuse = flatShading ? flatDiffuse : smoothDiffuse;
   vec4 specular = vec4(flatShading ? flatSpecular : smoothSpecular, 0.0);
   vec4 color = diffuse;
@@ -127,7 +144,7 @@ std::string StateConstants(const ShaderKey& key) {
   const auto number = [](const char* name, int value) {
     return std::string("const int ") + name + " = " + std::to_string(value) + ";\n";
   };
-  return "#version 330 core\n" + Direct3DNames() + flag("flatShading", key.flatShading) +
+  return Direct3DNames() + flag("flatShading", key.flatShading) +
          flag("hasTexture", key.hasTexture) + number("colorOp", key.colorOp) +
          number("colorArg1", key.colorArg1) + number("colorArg2", key.colorArg2) +
          number("alphaOp", key.alphaOp) + number("alphaArg1", key.alphaArg1) +
@@ -152,9 +169,11 @@ GLuint Compile(GLenum type, const std::string& text) {
 
 }  // namespace
 
-ShaderProgram BuildShaderProgram(const ShaderKey& key) {
-  const GLuint vertexShader = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragmentShader = Compile(GL_FRAGMENT_SHADER, StateConstants(key) + kFragmentShader);
+ShaderProgram BuildShaderProgram(const ShaderKey& key, bool clipDistances) {
+  const std::string header = std::string(kVersion) + (clipDistances ? kClipDistances : "");
+  const GLuint vertexShader = Compile(GL_VERTEX_SHADER, header + kVertexShader);
+  const GLuint fragmentShader =
+      Compile(GL_FRAGMENT_SHADER, header + StateConstants(key) + kFragmentShader);
   GLuint program = 0;
   if (vertexShader && fragmentShader) {
     program = glCreateProgram();

@@ -29,6 +29,8 @@ struct ShaderProgram {
   int stage0 = -1;
 };
 
-ShaderProgram BuildShaderProgram(const ShaderKey& key);
+// With clip distances the near and far planes clip the triangles; without them (WebGL2), the
+// pixels beyond them are discarded, which covers the same pixels.
+ShaderProgram BuildShaderProgram(const ShaderKey& key, bool clipDistances);
 
 }  // namespace compat::d3d8
