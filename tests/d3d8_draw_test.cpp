@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "compat/d3d8/vertex_pipeline.h"
@@ -131,6 +132,16 @@ class ScaledDrawTest : public DrawTest {
  protected:
   ScaledDrawTest() { render = {false, 1920, 1440, 0}; }
 };
+
+// The desktop's way, and with only what WebGL2 offers (see RenderSettings): the same pixels.
+class DrawBothWaysTest : public DrawTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  DrawBothWaysTest() { render.webGl2Only = GetParam(); }
+};
+
+std::string WayName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "WebGl2" : "Desktop";
+}
 
 TEST_F(DrawTest, PixelCentresLieOnWholeCoordinates) {
   // Edges at 0.3 and 10.3: the centres 1 to 10 are inside, 0 and 11 are not.
@@ -335,7 +346,7 @@ TEST_F(DrawTest, EveryDepthClearHidesWhatCameBefore) {
   }
 }
 
-TEST_F(DrawTest, NearAndFarPlanesClipAfterAnyNumberOfDepthClears) {
+TEST_P(DrawBothWaysTest, NearAndFarPlanesClipAfterAnyNumberOfDepthClears) {
   for (int clear = 0; clear < 5; ++clear) {
     Rectangle(600, 400, 610, 410, 0.5f, kWhite);  // something drawn, so the next clear counts
     device.ClearDepth(1.0f);
@@ -348,7 +359,7 @@ TEST_F(DrawTest, NearAndFarPlanesClipAfterAnyNumberOfDepthClears) {
   EXPECT_EQ(Pixel(450, 50), 0x00FF00u);
 }
 
-TEST_F(DrawTest, TensOfThousandsOfDrawsKeepTheirOwnVertices) {
+TEST_P(DrawBothWaysTest, TensOfThousandsOfDrawsKeepTheirOwnVertices) {
   // More vertex data than the rasteriser's stream buffer holds in all its regions together, so
   // that every region is written again: each draw is one pixel of its own colour.
   constexpr int kDraws = 40000;
@@ -363,7 +374,7 @@ TEST_F(DrawTest, TensOfThousandsOfDrawsKeepTheirOwnVertices) {
   }
 }
 
-TEST_F(DrawTest, FlatShadingTakesTheFirstVertexColour) {
+TEST_P(DrawBothWaysTest, FlatShadingTakesTheFirstVertexColour) {
   d3d->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
   Draw({At(10, 10, 0.5f, kGreen), At(200, 10, 0.5f, kRed), At(10, 200, 0.5f, kBlue)}, {0, 1, 2});
   EXPECT_EQ(Pixel(20, 20), 0x00FF00u);
@@ -423,8 +434,9 @@ TEST_F(DrawTest, SpecularSumIsCappedBeforeFog) {
   }
 }
 
-class TexturedDrawTest : public DrawTest {
+class TexturedDrawTest : public DrawTest, public ::testing::WithParamInterface<bool> {
  protected:
+  TexturedDrawTest() { render.webGl2Only = GetParam(); }
   void SetUp() override {
     DrawTest::SetUp();
     ASSERT_EQ(d3d->CreateTexture(2, 2, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
@@ -447,7 +459,7 @@ class TexturedDrawTest : public DrawTest {
   IDirect3DTexture8* texture = nullptr;
 };
 
-TEST_F(TexturedDrawTest, TextureShowsUprightAndModulatesTheDiffuseColour) {
+TEST_P(TexturedDrawTest, TextureShowsUprightAndModulatesTheDiffuseColour) {
   Rectangle(0, 0, 100, 100, 0.5f, kWhite);
   d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);  // alpha 1 from a texture without alpha
   d3d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -461,7 +473,7 @@ TEST_F(TexturedDrawTest, TextureShowsUprightAndModulatesTheDiffuseColour) {
   EXPECT_NEAR(static_cast<int>(Pixel(275, 75) & 0xFF), 0x80, 2);
 }
 
-TEST_F(TexturedDrawTest, CoordinatesBeyondOneRepeatTheTexture) {
+TEST_P(TexturedDrawTest, CoordinatesBeyondOneRepeatTheTexture) {
   Rectangle(0, 0, 200, 200, 0.5f, kWhite, 2.0f, 2.0f);
   EXPECT_EQ(Pixel(25, 25), 0xFF0000u);
   EXPECT_EQ(Pixel(125, 25), 0xFF0000u);
@@ -471,7 +483,7 @@ TEST_F(TexturedDrawTest, CoordinatesBeyondOneRepeatTheTexture) {
 // Enlarged 100 times, the texture is filtered as asked. Linear blends the four texels: 10
 // pixels before the centre the top-left texel weighs 0.6 x 0.6, 10 pixels after 0.4 x 0.4.
 // Point keeps each texel whole.
-TEST_F(TexturedDrawTest, MagnificationFollowsTheFilter) {
+TEST_P(TexturedDrawTest, MagnificationFollowsTheFilter) {
   const struct {
     const char* name;
     DWORD filter;
@@ -491,10 +503,10 @@ TEST_F(TexturedDrawTest, MagnificationFollowsTheFilter) {
   }
 }
 
-TEST_F(TexturedDrawTest, ChangedTexelsReachTheNextDraw) {
+TEST_P(TexturedDrawTest, ChangedTexelsReachTheNextDraw) {
   Rectangle(0, 0, 100, 100, 0.5f, kWhite);
-  // Drawn once, the texels live in OpenGL only: a lock reads them back as they were written,
-  // the unused byte included.
+  // Drawn once, the texels live in OpenGL only (the WebGL2 way, in memory as well): a lock
+  // reads them back as they were written, the unused byte included.
   D3DLOCKED_RECT locked{};
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
   auto* texels = static_cast<DWORD*>(locked.pBits);
@@ -522,5 +534,8 @@ TEST_F(DrawTest, DrawsNeedAScenePairAndBoundBuffers) {
   EXPECT_EQ(d3d->EndScene(), D3D_OK);
   EXPECT_EQ(d3d->EndScene(), D3DERR_INVALIDCALL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, DrawBothWaysTest, ::testing::Bool(), WayName);
+INSTANTIATE_TEST_SUITE_P(Ways, TexturedDrawTest, ::testing::Bool(), WayName);
 
 }  // namespace

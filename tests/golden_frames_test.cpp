@@ -90,10 +90,11 @@ TEST_P(GoldenFramesTest, MatchesTheStoredPicture) {
                                                    << " channels differ";
 }
 
-// Drawn with only what WebGL2 offers (the web build's way: pixels beyond the near and far
-// planes discarded instead of clipped), the picture is the same. Where a triangle crosses a
-// plane, its edge there is rounded differently: a few pixels of the Test scene's (15 and 27
-// channels of 921,600), none elsewhere.
+// Drawn with only what WebGL2 offers (the web build's way round each lack), the picture is the
+// same but for rounding. Measured on llvmpipe: its interpolation starts from the provoking
+// vertex, which WebGL2 makes the last, so smooth values round differently by up to 2 levels in
+// up to 224 channels of 921,600; where a triangle crosses the near or far plane, discarding
+// pixels rounds its edge differently from clipping it (2 channels, in the Test scene).
 TEST_P(GoldenFramesTest, IsTheSameDrawnTheWebGl2Way) {
   const GoldenFrame& frame = GetParam();
   Picture desktop;
@@ -101,9 +102,15 @@ TEST_P(GoldenFramesTest, IsTheSameDrawnTheWebGl2Way) {
   ASSERT_NO_FATAL_FAILURE(RenderFrame(frame, {}, "_desktop", desktop));
   ASSERT_NO_FATAL_FAILURE(RenderFrame(frame, {"MORVANE_WEBGL2_ONLY=1"}, "_webgl2", webGl2));
   ASSERT_EQ(desktop.rgb.size(), webGl2.rgb.size());
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < desktop.rgb.size(); ++i) differing += desktop.rgb[i] != webGl2.rgb[i];
-  EXPECT_LE(differing, desktop.rgb.size() / 10000) << frame.name;
+  std::size_t rounded = 0;
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < desktop.rgb.size(); ++i) {
+    const int difference = std::abs(desktop.rgb[i] - webGl2.rgb[i]);
+    rounded += difference > 0;
+    moved += difference > 2;
+  }
+  EXPECT_LE(rounded, desktop.rgb.size() / 1000) << frame.name;
+  EXPECT_LE(moved, desktop.rgb.size() / 10000) << frame.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Show, GoldenFramesTest, ::testing::ValuesIn(ListedFrames()),

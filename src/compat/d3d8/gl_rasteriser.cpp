@@ -2,10 +2,14 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
+#include "compat/d3d8/gl_features.h"
 #include "compat/d3d8/gl_shader.h"
 #include "compat/d3d8/gl_state_cache.h"
 #include "compat/d3d8/gl_stream_buffer.h"
@@ -45,6 +49,10 @@ struct ProgramSlot {
 constexpr std::size_t kVertexBufferBytes = std::size_t{2} << 20;
 constexpr std::size_t kIndexBufferBytes = std::size_t{512} << 10;
 
+// Flat triangles with vertices of their own go over this many indices at a time, as many
+// vertices as 16-bit indices reach, in whole triangles.
+constexpr std::size_t kFlatChunkIndices = 65535;
+
 float Channel(D3DCOLOR color, int shift) { return ((color >> shift) & 0xFF) / 255.0f; }
 
 }  // namespace
@@ -57,7 +65,10 @@ struct GlRasteriser::Impl {
   std::unique_ptr<GlStreamBuffer> indexBuffer;
   GLuint sampler = 0;
   GlStateCache cache;
-  bool clipDistances = true;
+  GlFeatures features;
+  std::vector<ProcessedVertex> flatVertices;  // flat triangles' own vertices, for WebGL2
+  std::vector<std::uint16_t> flatIndices;
+  std::vector<std::uint32_t> rgbaTexels;  // a texture's texels as R, G, B, A, for WebGL2
 
   ~Impl() {
     if (sampler) glDeleteSamplers(1, &sampler);
@@ -69,10 +80,15 @@ struct GlRasteriser::Impl {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->Name());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->Name());
-    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+    PointAttributesAt(0);
+  }
+
+  // The attributes read the vertex buffer from this byte on.
+  static void PointAttributesAt(std::size_t base) {
+    const auto attribute = [base](GLuint index, GLint size, std::size_t offset) {
       glEnableVertexAttribArray(index);
       glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ProcessedVertex),
-                            reinterpret_cast<const void*>(offset));
+                            reinterpret_cast<const void*>(base + offset));
     };
     attribute(0, 4, offsetof(ProcessedVertex, clip));
     attribute(1, 4, offsetof(ProcessedVertex, diffuse));
@@ -96,7 +112,7 @@ struct GlRasteriser::Impl {
   }
 
   ProgramSlot* AddProgram(const ShaderKey& key) {
-    const ShaderProgram program = BuildShaderProgram(key, clipDistances);
+    const ShaderProgram program = BuildShaderProgram(key, features.clipDistances);
     if (!program.id) return nullptr;
     auto slot = std::make_unique<ProgramSlot>();
     slot->key = key;
@@ -139,43 +155,100 @@ struct GlRasteriser::Impl {
   }
 
   // Copies the texels to OpenGL when they changed since the last draw that used them.
-  static void BindTexture(Texture& texture) {
+  void BindTexture(Texture& texture) {
     if (!texture.glName) glGenTextures(1, &texture.glName);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.glName);
     if (!texture.changed) return;
-    // 0xAARRGGBB in little-endian memory is B, G, R, A. Without alpha the texel reads alpha 1,
-    // while the unused byte is kept for a lock that reads the texels back.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(texture.Width()),
-                 static_cast<GLsizei>(texture.Height()), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 texture.Texels().data());
+    const bool hasAlpha = texture.Format() == D3DFMT_A8R8G8B8;
+    const auto width = static_cast<GLsizei>(texture.Width());
+    const auto height = static_cast<GLsizei>(texture.Height());
+    if (features.bgraTextures) {
+      // 0xAARRGGBB in little-endian memory is B, G, R, A. Without alpha the texel reads
+      // alpha 1, while the unused byte is kept for a lock that reads the texels back.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                   texture.Texels().data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, hasAlpha ? GL_ALPHA : GL_ONE);
+    } else {
+      ToRgba(texture.Texels(), hasAlpha, rgbaTexels);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rgbaTexels.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A,
-                    texture.Format() == D3DFMT_A8R8G8B8 ? GL_ALPHA : GL_ONE);
     texture.changed = false;
-    texture.DropTexels();
+    if (features.textureReadback) texture.DropTexels();
+  }
+
+  // 0xAARRGGBB to the bytes R, G, B, A in memory; alpha 255 for a format without it.
+  static void ToRgba(const std::vector<DWORD>& texels, bool hasAlpha,
+                     std::vector<std::uint32_t>& rgba) {
+    rgba.resize(texels.size());
+    const std::uint32_t opaque = hasAlpha ? 0u : 0xFF000000u;
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+      const std::uint32_t t = texels[i];
+      rgba[i] = (t & 0xFF00FF00u) | ((t >> 16) & 0xFFu) | ((t & 0xFFu) << 16) | opaque;
+    }
+  }
+
+  // Appends the vertices and indices to the stream buffers and draws them.
+  void Submit(const TriangleList& triangles) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->Name());
+    const std::size_t vertexOffset =
+        vertexBuffer->Append(triangles.vertices, triangles.vertexCount * sizeof(ProcessedVertex),
+                             sizeof(ProcessedVertex));
+    const std::size_t indexOffset = indexBuffer->Append(
+        triangles.indices, triangles.indexCount * sizeof(std::uint16_t), sizeof(std::uint16_t));
+    const auto count = static_cast<GLsizei>(triangles.indexCount);
+    const auto* indexStart = reinterpret_cast<const void*>(indexOffset);
+    if (features.baseVertex) {
+      glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indexStart,
+                               static_cast<GLint>(vertexOffset / sizeof(ProcessedVertex)));
+    } else {
+      PointAttributesAt(vertexOffset);
+      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, indexStart);
+    }
+  }
+
+  // WebGL2 shades a flat triangle with its last vertex, Direct3D with its first. Each triangle
+  // gets three vertices of its own, in their order (handing them over in another order would
+  // round the interpolation differently), all with the colours of its first.
+  TriangleList FlatColoursFromFirst(const TriangleList& triangles) {
+    flatVertices.resize(triangles.indexCount);
+    flatIndices.resize(triangles.indexCount);
+    for (std::size_t i = 0; i < triangles.indexCount; ++i) {
+      const ProcessedVertex& first = triangles.vertices[triangles.indices[i - i % 3]];
+      ProcessedVertex& vertex = flatVertices[i];
+      vertex = triangles.vertices[triangles.indices[i]];
+      std::copy(std::begin(first.diffuse), std::end(first.diffuse), std::begin(vertex.diffuse));
+      std::copy(std::begin(first.specular), std::end(first.specular), std::begin(vertex.specular));
+      flatIndices[i] = static_cast<std::uint16_t>(i);
+    }
+    return {flatVertices.data(), flatVertices.size(), flatIndices.data(), flatIndices.size()};
   }
 };
 
 std::unique_ptr<GlRasteriser> GlRasteriser::Create(bool webGl2Only) {
   auto impl = std::make_unique<Impl>();
-  impl->clipDistances = !webGl2Only;
+  impl->features = GlFeatures::For(webGl2Only);
+  const GlFeatures& features = impl->features;
   // The plain program proves that the shaders build here at all.
   if (!impl->UseProgram(ShaderKey{})) return nullptr;
   glGenVertexArrays(1, &impl->vertexArray);
   glBindVertexArray(impl->vertexArray);
-  impl->vertexBuffer = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, kVertexBufferBytes);
-  impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes);
+  impl->vertexBuffer = std::make_unique<GlStreamBuffer>(GL_ARRAY_BUFFER, kVertexBufferBytes,
+                                                        features.bufferMapping);
+  impl->indexBuffer = std::make_unique<GlStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes,
+                                                       features.bufferMapping);
   glGenSamplers(1, &impl->sampler);
   impl->DescribeVertices();
-  if (impl->clipDistances) {
+  if (features.clipDistances) {
     glEnable(GL_CLIP_DISTANCE0);
     glEnable(GL_CLIP_DISTANCE1);
   }
   glBindSampler(0, impl->sampler);
   // Flat shading takes the first vertex of a triangle, as Direct3D does.
-  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+  if (features.firstVertexFlat) glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   // Direct3D's front faces are clockwise on screen; the picture is stored upside down in
   // OpenGL's terms (see GlBackBuffer), which makes them counter-clockwise there.
   glFrontFace(GL_CCW);
@@ -202,17 +275,17 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
   Impl::SetPixelShift(*program, pipeline.viewport[2], pipeline.viewport[3]);
   Impl::SetColours(*program, state.renderStates[D3DRS_TEXTUREFACTOR],
                    state.renderStates[D3DRS_FOGCOLOR]);
-  if (textured) Impl::BindTexture(*stage0);
+  if (textured) gl.BindTexture(*stage0);
 
-  glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer->Name());
-  const std::size_t vertexOffset =
-      gl.vertexBuffer->Append(triangles.vertices, triangles.vertexCount * sizeof(ProcessedVertex),
-                              sizeof(ProcessedVertex));
-  const std::size_t indexOffset = gl.indexBuffer->Append(
-      triangles.indices, triangles.indexCount * sizeof(std::uint16_t), sizeof(std::uint16_t));
-  glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(triangles.indexCount),
-                           GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(indexOffset),
-                           static_cast<GLint>(vertexOffset / sizeof(ProcessedVertex)));
+  if (gl.features.firstVertexFlat || !program->key.flatShading) {
+    gl.Submit(triangles);
+    return;
+  }
+  for (std::size_t first = 0; first < triangles.indexCount; first += kFlatChunkIndices) {
+    const std::size_t count = std::min(kFlatChunkIndices, triangles.indexCount - first);
+    gl.Submit(gl.FlatColoursFromFirst(
+        {triangles.vertices, triangles.vertexCount, triangles.indices + first, count}));
+  }
 }
 
 void GlRasteriser::DeleteTexture(Texture& texture) {
@@ -221,7 +294,7 @@ void GlRasteriser::DeleteTexture(Texture& texture) {
   texture.changed = true;
 }
 
-void GlRasteriser::UploadTexture(Texture& texture) { Impl::BindTexture(texture); }
+void GlRasteriser::UploadTexture(Texture& texture) { impl_->BindTexture(texture); }
 
 void GlRasteriser::ReadTexture(const Texture& texture, DWORD* texels) {
   glActiveTexture(GL_TEXTURE0);

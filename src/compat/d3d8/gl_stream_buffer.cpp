@@ -7,8 +7,8 @@
 
 namespace compat::d3d8 {
 
-GlStreamBuffer::GlStreamBuffer(unsigned target, std::size_t capacity)
-    : target_(target), capacity_(capacity) {
+GlStreamBuffer::GlStreamBuffer(unsigned target, std::size_t capacity, bool mapping)
+    : target_(target), mapping_(mapping), capacity_(capacity) {
   glGenBuffers(1, &name_);
 }
 
@@ -23,6 +23,11 @@ std::size_t GlStreamBuffer::Append(const void* bytes, std::size_t size, std::siz
     Renew(std::max(capacity_, size));
     offset = 0;
   }
+  used_ = offset + size;
+  if (!mapping_) {
+    glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), bytes);
+    return offset;
+  }
   void* target = glMapBufferRange(target_, static_cast<GLintptr>(offset),
                                   static_cast<GLsizeiptr>(size),
                                   GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
@@ -31,7 +36,6 @@ std::size_t GlStreamBuffer::Append(const void* bytes, std::size_t size, std::siz
     std::memcpy(target, bytes, size);
     glUnmapBuffer(target_);
   }
-  used_ = offset + size;
   return offset;
 }
 

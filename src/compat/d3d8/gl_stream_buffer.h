@@ -10,8 +10,9 @@ namespace compat::d3d8 {
 class GlStreamBuffer {
  public:
   // target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER; the buffer must be bound there (the
-  // element buffer through the vertex array) whenever Append is called.
-  GlStreamBuffer(unsigned target, std::size_t capacity);
+  // element buffer through the vertex array) whenever Append is called. Without mapping
+  // (WebGL2 has none) the bytes go over with glBufferSubData.
+  GlStreamBuffer(unsigned target, std::size_t capacity, bool mapping);
   ~GlStreamBuffer();
   GlStreamBuffer(const GlStreamBuffer&) = delete;
   GlStreamBuffer& operator=(const GlStreamBuffer&) = delete;
@@ -25,6 +26,7 @@ class GlStreamBuffer {
   void Renew(std::size_t capacity);
 
   unsigned target_;
+  bool mapping_;
   unsigned name_ = 0;
   std::size_t capacity_;
   std::size_t used_ = 0;
