@@ -1,7 +1,6 @@
 #include "support/pulse_server.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
