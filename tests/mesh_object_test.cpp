@@ -595,7 +595,7 @@ TEST_F(MeshObjectDeviceTest, AFailedRenderChangesNoDeviceState) {
 }
 
 TEST_F(MeshObjectDeviceTest, ALostDeviceRefusesToDrawAndIsLeftAlone) {
-  LoseDevice();
+  LoseDevice(device);
   MeshObject object(&device);
   object.SetMesh(&quad);
   object.SetCamera(&camera);

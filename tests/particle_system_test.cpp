@@ -430,7 +430,7 @@ TEST_F(ParticleDeviceTest, AFailedRenderChangesNoDeviceState) {
     EXPECT_EQ(particles.Render(), c.expected);
     EXPECT_EQ(toolkit_test::Difference(before, toolkit_test::TakeSnapshot(D3D())), "");
   }
-  LoseDevice();
+  LoseDevice(device);
   ParticleSystem particles(&device);
   particles.SetMesh(&cloud);
   particles.SetCamera(&camera);

@@ -57,7 +57,7 @@ TEST(TextureNoDeviceTest, ADeviceNotCreatedIsNotReady) {
 
 TEST_F(TextureTest, ALostDeviceIsNotReady) {
   Texture texture(&device);
-  LoseDevice();
+  LoseDevice(device);
   EXPECT_EQ(texture.Load(FourColourBmp().c_str(), 64, 64), -28);
   EXPECT_EQ(texture.GetD3DTexture(), nullptr);
 }

@@ -381,9 +381,7 @@ TEST_F(MarbleTest, FailedDrawsGoToTheDebuggerAndTheFrameGoesOn) {
   MarbleProbe scene;
   Timer timer;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  ShowWindow(device.GetWindow(), SW_MINIMIZE);
-  device.Update();
-  ASSERT_FALSE(device.IsReady());
+  LoseDevice(device);
   debugOutput.clear();
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 150.0f)));
   const int marbles = MarblePuzzle::CountMarbles(scene.board);

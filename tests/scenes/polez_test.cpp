@@ -114,7 +114,7 @@ TEST_F(PolezTest, SecondsHaveNoEffectButTheTimerDoes) {
 TEST_F(PolezTest, FailedDrawsGoToTheDebuggerOutputOnly) {
   PolezProbe scene;
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  LoseDevice();
+  LoseDevice(device);
   EXPECT_EQ(Texts(RenderAt(scene, 61.0)), kSuccess);
   EXPECT_EQ(debugOutput, std::vector<std::string>(2, StatusText(-28)));  // backdrop, poles
 }

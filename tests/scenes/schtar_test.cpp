@@ -248,7 +248,7 @@ TEST_F(SchtarTest, TheSphereDrawSettingsStayOnTheMeshObjectUntilTheLogoDraw) {
 TEST_F(SchtarTest, FailedDrawsGoToTheDebuggerOutputOnly) {
   SchtarProbe scene;
   StartAtZero(scene);
-  LoseDevice();
+  LoseDevice(device);
   EXPECT_EQ(Texts(RenderAt(scene, 5.0)), kSuccess);
   EXPECT_EQ(debugOutput, std::vector<std::string>{StatusText(-28)});  // the sphere
   debugOutput.clear();

@@ -232,7 +232,7 @@ TEST_F(StekelzTest, TheCloudSpinsByTheTimerWithTheSignOfThePhase) {
 TEST_F(StekelzTest, FailedDrawsGoToTheDebuggerOutputOnly) {
   StekelzProbe scene;
   ASSERT_EQ(Texts(scene.Init(&device)), kSuccess);
-  LoseDevice();
+  LoseDevice(device);
   EXPECT_EQ(Texts(RenderAt(scene, 15.0)), kSuccess);
   EXPECT_EQ(debugOutput, std::vector<std::string>(3, StatusText(-28)));  // three cloud draws
   debugOutput.clear();

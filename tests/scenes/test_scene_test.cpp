@@ -230,8 +230,7 @@ TEST_F(TestSceneTest, ThePanelsAreDrawnTwiceEachInTheirWindows) {
 TEST_F(TestSceneTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ::Test scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  ShowWindow(device.GetWindow(), SW_MINIMIZE);
-  ASSERT_EQ(device.Update(), 0);
+  LoseDevice(device);
   Timer timer;
   SetClockMilliseconds(0);
   ASSERT_FALSE(IsFailure(scene.Render(&timer, 101.5f)));

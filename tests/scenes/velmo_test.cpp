@@ -312,8 +312,7 @@ TEST_F(VelmoTest, TheFlashIsAFullScreenGreyAddedLast) {
 TEST_F(VelmoTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   Velmo scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  ShowWindow(device.GetWindow(), SW_MINIMIZE);
-  ASSERT_EQ(device.Update(), 0);
+  LoseDevice(device);
   Timer timer;
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 130.0f)));
   EXPECT_EQ(debugOutput, std::vector<std::string>(kTunnelDraws + 2, StatusText(-28)));

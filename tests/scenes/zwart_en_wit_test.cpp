@@ -310,9 +310,7 @@ TEST_F(ZwartEnWitTest, TheCloudsAndTheTerrainTurnWithTheDriversTimer) {
 TEST_F(ZwartEnWitTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds) {
   ZwartEnWit scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
-  ShowWindow(device.GetWindow(), SW_MINIMIZE);
-  ASSERT_EQ(device.Update(), 0);
-  ASSERT_FALSE(device.IsReady());
+  LoseDevice(device);
   Timer timer;
   device.Forget();
   EXPECT_FALSE(IsFailure(scene.Render(&timer, 80.0f)));

@@ -10,6 +10,7 @@
 #include "compat/d3d8/present_hook.h"
 #include "compat/run_config.h"
 #include "compat/win32/win32_testing.h"
+#include "platform/render_device.h"
 
 class DeviceFixture : public ::testing::Test {
  protected:
@@ -20,6 +21,13 @@ class DeviceFixture : public ::testing::Test {
   void TearDown() override {
     ResetEverything();
     d3d8_faults::Remove();
+  }
+
+  // Lost as on Windows, by minimising the window; the next Update finds it so.
+  static void LoseDevice(RenderDevice& device) {
+    ShowWindow(device.GetWindow(), SW_MINIMIZE);
+    ASSERT_EQ(device.Update(), 0);
+    ASSERT_FALSE(device.IsReady());
   }
 
   static void ResetEverything() {

@@ -311,10 +311,4 @@ Frame SceneTest::PictureAt(Scene& scene, double seconds) {
   return Picture([&] { EXPECT_EQ(Texts(RenderAt(scene, seconds)), kSuccess) << seconds; });
 }
 
-void SceneTest::LoseDevice() {
-  ShowWindow(device.GetWindow(), SW_MINIMIZE);
-  ASSERT_EQ(device.Update(), 0);
-  ASSERT_FALSE(device.IsReady());
-}
-
 }  // namespace scene_test

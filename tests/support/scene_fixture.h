@@ -148,8 +148,6 @@ class SceneTest : public DeviceFixture {
   // A frame rendered at music time t, as RenderAt, presented; the result must be success.
   Frame PictureAt(Scene& scene, double seconds);
 
-  // Makes the device lost, as a minimised full-screen window does; its draws then fail with -28.
-  void LoseDevice();
 
   SpyRenderDevice device;
   std::unique_ptr<Timer> musicTimer;

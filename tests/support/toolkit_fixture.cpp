@@ -360,12 +360,6 @@ IDirect3DBaseTexture8* ToolkitDeviceTest::BoundTexture() const {
   return texture;
 }
 
-void ToolkitDeviceTest::LoseDevice() {
-  ShowWindow(device.GetWindow(), SW_MINIMIZE);
-  ASSERT_EQ(device.Update(), 0);
-  ASSERT_FALSE(device.IsReady());
-}
-
 std::vector<std::uint8_t> ToolkitDeviceTest::VertexBytes(std::size_t count) const {
   BYTE* data = nullptr;
   std::vector<std::uint8_t> bytes;

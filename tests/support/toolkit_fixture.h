@@ -186,8 +186,6 @@ class ToolkitDeviceTest : public DeviceFixture {
   DWORD StageState(D3DTEXTURESTAGESTATETYPE type) const;
   D3DMATRIX Transform(D3DTRANSFORMSTATETYPE type) const;
   IDirect3DBaseTexture8* BoundTexture() const;  // stage 0, without keeping a reference
-  // Makes the device lost, as a minimised full-screen window does.
-  void LoseDevice();
   // The vertices and indices now in the shared buffers.
   std::vector<std::uint8_t> VertexBytes(std::size_t count) const;
   std::vector<WORD> Indices(std::size_t count) const;
