@@ -1,6 +1,6 @@
 #include "platform/render_device.h"
 
-#include <bit>
+#include "compat/bit_cast.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ StatusCode SetFogStates(RenderDevice* device, DWORD enable, DWORD range, DWORD m
 }  // namespace
 
 StatusCode EnableFog(RenderDevice* device, D3DCOLOR colour, float start, float end) {
-  return SetFogStates(device, TRUE, TRUE, D3DFOG_LINEAR, colour, std::bit_cast<DWORD>(start),
-                      std::bit_cast<DWORD>(end));
+  return SetFogStates(device, TRUE, TRUE, D3DFOG_LINEAR, colour, compat::BitCast<DWORD>(start),
+                      compat::BitCast<DWORD>(end));
 }
 
 StatusCode DisableFog(RenderDevice* device) { return SetFogStates(device, 0, 0, 0, 0, 0, 0); }

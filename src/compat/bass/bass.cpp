@@ -232,6 +232,6 @@ DWORD BASS_ChannelGetPosition(DWORD handle) {
   }
   Succeed();
   const auto bytes = static_cast<DWORD>(frame * FrameBytes(*channel));
-  compat::bass::LogPosition(bytes);
+  compat::bass::LogPosition(bytes, static_cast<double>(frame) / channel->source->Rate());
   return bytes;
 }

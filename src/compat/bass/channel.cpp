@@ -35,7 +35,7 @@ std::int64_t ChannelFrame(Channel& channel, double now) {
 bool MoveChannelTo(Channel& channel, std::int64_t frame, double now, bool outputRunning) {
   if (!channel.source->Seek(frame)) return false;
   channel.endHeardAt.reset();
-  if (channel.feed) channel.feed->Restart(frame);
+  if (channel.feed) channel.feed->Restart(*channel.source, frame, channel.playing);
   AnchorFollower(channel.follower, frame, now, channel.playing && outputRunning);
   return true;
 }

@@ -33,13 +33,15 @@ std::unique_ptr<DeviceFeed> DeviceFeed::Create(int streamRate, int streamChannel
   feed->deviceBufferFrames_ = std::max(deviceBufferFrames, 1);
   feed->decoded_.resize(static_cast<std::size_t>(kChunkFrames * streamChannels));
   feed->converted_.resize(static_cast<std::size_t>(feed->deviceBufferFrames_) * 2);
-  feed->Restart(0);
+  feed->Reset(0);
   return feed;
 }
 
 DeviceFeed::~DeviceFeed() { SDL_FreeAudioStream(converter_); }
 
-void DeviceFeed::Restart(std::int64_t frame) {
+void DeviceFeed::Restart(const Mp3Source&, std::int64_t frame, bool) { Reset(frame); }
+
+void DeviceFeed::Reset(std::int64_t frame) {
   SDL_AudioStreamClear(converter_);
   decodedFrames_ = 0;
   deliveredFrames_ = 0;

@@ -9,7 +9,9 @@
 
 #include "compat/bass/play_position.h"
 
+#ifndef __EMSCRIPTEN__
 struct _SDL_AudioStream;
+#endif
 
 namespace compat::bass {
 
@@ -24,8 +26,10 @@ class DeviceFeed {
   DeviceFeed(const DeviceFeed&) = delete;
   DeviceFeed& operator=(const DeviceFeed&) = delete;
 
-  // Forgets what is buffered; counting starts again at frame, where the source now stands.
-  void Restart(std::int64_t frame);
+  // Forgets what is buffered; counting starts again at frame, where the source now stands. An
+  // output that plays whole streams by itself (the browser's) starts the source there when the
+  // channel is playing; one that mixes takes from the source only what it mixes.
+  void Restart(const Mp3Source& source, std::int64_t frame, bool playing);
 
   // Adds up to frames stereo device frames of this channel into out. At the end of a stream that
   // does not loop, what is missing stays silent and the count stops.
@@ -36,6 +40,15 @@ class DeviceFeed {
 
  private:
   DeviceFeed() = default;
+#ifdef __EMSCRIPTEN__
+  int voice_ = 0;  // the page's player of this channel
+  int streamRate_ = 0;
+  std::int64_t anchorFrame_ = 0;
+  double anchorSeconds_ = 0.0;  // the audio context's time the voice started at
+  bool playing_ = false;
+  std::int64_t lastFrame_ = 0;
+#else
+  void Reset(std::int64_t frame);
   bool FillConverter(Mp3Source& source, bool looping, int wantedBytes);
 
   _SDL_AudioStream* converter_ = nullptr;
@@ -49,6 +62,7 @@ class DeviceFeed {
   std::int64_t deliveredFrames_ = 0;     // device frames since the restart
   bool drained_ = false;                 // the source has ended and the converter was flushed
   HeardPosition heard_;
+#endif
 };
 
 }  // namespace compat::bass

@@ -1,5 +1,6 @@
-// An MP3 held in memory, decoded by libmpg123 to 16-bit samples at the file's own rate and
-// channel count, with its exact length and sample-exact seeking.
+// An MP3 held in memory, decoded to 16-bit samples at the file's own rate and channel count, with
+// its exact length and sample-exact seeking: by libmpg123 on the desktop, by the browser's own
+// decoder on the web.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 struct mpg123_handle_struct;
+#endif
 
 namespace compat::bass {
 
@@ -29,22 +32,30 @@ class Mp3Source {
   int Read(std::int16_t* out, int maxFrames);
   bool Seek(std::int64_t frame);
 
+#ifndef __EMSCRIPTEN__
   // The decoder reads the bytes through this; it lives as long as the source.
   struct MemoryFile {
     std::vector<std::uint8_t> bytes;
     std::size_t position = 0;
   };
+#endif
 
  private:
   Mp3Source() = default;
+#ifdef __EMSCRIPTEN__
+  friend class DeviceFeed;  // plays the decoded sound as it is
+  int sound_ = 0;           // the page's decoded copy
+  std::int64_t position_ = 0;
+#else
   bool Start();
 
   MemoryFile file_;
   mpg123_handle_struct* decoder_ = nullptr;
+  bool ended_ = false;  // the format changed under us, or the decoder gave up
+#endif
   int rate_ = 0;
   int channels_ = 0;
   std::int64_t lengthFrames_ = 0;
-  bool ended_ = false;  // the format changed under us, or the decoder gave up
 };
 
 }  // namespace compat::bass

@@ -24,7 +24,7 @@ std::FILE* LogFile() {
 
 }  // namespace
 
-void LogPosition(std::uint32_t bytes) {
+void LogPosition(std::uint32_t bytes, double) {
   std::FILE* file = LogFile();
   if (!file) return;
   timespec now{};

@@ -1,11 +1,11 @@
 #include "compat/d3d8/device_state.h"
 
-#include <bit>
+#include "compat/bit_cast.h"
 
 namespace compat::d3d8 {
 namespace {
 
-DWORD FloatBits(float value) { return std::bit_cast<DWORD>(value); }
+DWORD FloatBits(float value) { return BitCast<DWORD>(value); }
 
 void SetRenderStateDefaults(std::array<DWORD, kRenderStateCount>& states) {
   states[D3DRS_ZENABLE] = TRUE;  // the device always has an automatic depth buffer

@@ -6,6 +6,7 @@
 #include "compat/d3d8/direct3d_seam.h"
 #include "compat/d3d8/device.h"
 #include "compat/d3d8/gl_backbuffer.h"
+#include "compat/host/host.h"
 #include "compat/run_config.h"
 #include "compat/win32/window_internal.h"
 
@@ -39,8 +40,6 @@ bool IsHal(UINT adapter, D3DDEVTYPE type) {
 
 class Direct3D final : public RefCounted<IDirect3D8> {
  public:
-  Direct3D() { RequestGlAttributes(); }
-
   UINT GetAdapterCount() override { return 1; }
 
   UINT GetAdapterModeCount(UINT adapter) override {
@@ -115,7 +114,7 @@ class Direct3D final : public RefCounted<IDirect3D8> {
   }
 
  private:
-  ~Direct3D() override { win32::ReleaseVideo(); }
+  ~Direct3D() override { host::ReleaseVideo(); }
 
   static bool ValidParameters(const D3DPRESENT_PARAMETERS& parameters) {
     if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0) return false;
@@ -136,7 +135,7 @@ void SetDirect3DWrapper(Direct3DWrapper wrapper) { InstalledWrapper() = std::mov
 }  // namespace compat::d3d8
 
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
-  if (sdkVersion != D3D_SDK_VERSION || !compat::win32::AcquireVideo()) return nullptr;
+  if (sdkVersion != D3D_SDK_VERSION || !compat::host::AcquireVideo()) return nullptr;
   IDirect3D8* ours = new compat::d3d8::Direct3D;
   const auto& wrapper = compat::d3d8::InstalledWrapper();
   return wrapper ? wrapper(ours) : ours;

@@ -1,7 +1,5 @@
 #include "compat/d3d8/gl_backbuffer.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -9,20 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "compat/d3d8/gl_api.h"
 #include "compat/d3d8/rasteriser_time.h"
+#include "compat/host/host.h"
 #include "compat/win32/window_internal.h"
 
 namespace compat::d3d8 {
-
-void RequestGlAttributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The window only ever receives finished pictures; depth lives in the back buffer.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-}
 
 namespace {
 
@@ -30,12 +20,12 @@ namespace {
 // hand them back to the system and take them again, page fault by page fault; kept in the
 // heap, they are reused (an eighth less CPU in scenes of hundreds of draws, the same peak).
 void KeepLargeBlocksInTheHeap() {
+#ifdef M_MMAP_THRESHOLD
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 }
 
-// What a context must offer: OpenGL 3.3 (epoxy's numbering, major x 10 + minor).
-constexpr int kGlVersionNeeded = 33;
 // Multisampling on a hardware rasteriser when none is asked for.
 constexpr int kAutomaticSampleCount = 4;
 
@@ -68,13 +58,14 @@ std::unique_ptr<GlBackBuffer> GlBackBuffer::Create(HWND window, PixelSize device
 }
 
 bool GlBackBuffer::Init(HWND window, PixelSize deviceSize, const RenderSettings& settings) {
-  SDL_Window* sdlWindow = win32::SdlWindowOf(window);
-  if (!sdlWindow || deviceSize.width <= 0 || deviceSize.height <= 0) return false;
+  host::Window* native = win32::NativeWindowOf(window);
+  if (!native || deviceSize.width <= 0 || deviceSize.height <= 0) return false;
   window_ = window;
-  context_ = SDL_GL_CreateContext(sdlWindow);
-  if (!context_) return ReportNoContext(SDL_GetError());
-  if (epoxy_gl_version() < kGlVersionNeeded) {
-    return ReportNoContext("this driver offers OpenGL " + VersionText(epoxy_gl_version()));
+  std::string error;
+  context_ = host::CreateGlContext(native, error);
+  if (!context_) return ReportNoContext(error);
+  if (host::GlVersion() < host::GlVersionNeeded()) {
+    return ReportNoContext("this driver offers OpenGL " + VersionText(host::GlVersion()));
   }
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   software_ = IsSoftwareRenderer(renderer ? renderer : "") && !settings.softwareAsHardware;
@@ -115,21 +106,16 @@ PixelSize GlBackBuffer::SizeFor(PixelSize deviceSize) const {
 PixelScale GlBackBuffer::DetailScale() const {
   const PixelScale now = Scale();
   if (!settings_.followWindow || software_) return now;
-  SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
-  SDL_DisplayMode desktop{};
-  if (!sdlWindow ||
-      SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(sdlWindow), &desktop) != 0) {
-    return now;
-  }
-  const PixelScale most = ScaleBetween(deviceSize_, LargestFit(deviceSize_, {desktop.w, desktop.h}));
+  const host::Size desktop = host::DesktopSize(win32::NativeWindowOf(window_));
+  if (desktop.width <= 0 || desktop.height <= 0) return now;
+  const PixelScale most =
+      ScaleBetween(deviceSize_, LargestFit(deviceSize_, {desktop.width, desktop.height}));
   return {std::max(now.x, most.x), std::max(now.y, most.y)};
 }
 
 PixelSize GlBackBuffer::DrawableSize() const {
-  PixelSize drawable;
-  SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
-  if (sdlWindow) SDL_GL_GetDrawableSize(sdlWindow, &drawable.width, &drawable.height);
-  return drawable;
+  const host::Size drawable = host::DrawableSize(win32::NativeWindowOf(window_));
+  return {drawable.width, drawable.height};
 }
 
 bool GlBackBuffer::MakeBuffers(PixelSize real) {
@@ -194,7 +180,7 @@ GlBackBuffer::~GlBackBuffer() {
   MakeCurrent();
   if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
   DeleteBuffers();
-  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  host::DeleteGlContext(context_);
 }
 
 void GlBackBuffer::BindForDrawing() {
@@ -204,19 +190,19 @@ void GlBackBuffer::BindForDrawing() {
 }
 
 void GlBackBuffer::MakeCurrent() {
-  if (SDL_GL_GetCurrentContext() != context_) {
-    SDL_GL_MakeCurrent(win32::SdlWindowOf(window_), static_cast<SDL_GLContext>(context_));
+  if (host::CurrentGlContext() != context_) {
+    host::MakeCurrent(win32::NativeWindowOf(window_), context_);
   }
 }
 
 void GlBackBuffer::SetFullScreen(bool fullScreen) {
-  SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
-  if (sdlWindow) SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  host::Window* native = win32::NativeWindowOf(window_);
+  if (native) host::SetFullScreen(native, fullScreen);
 }
 
 void GlBackBuffer::SetSwapInterval(bool waitForRetrace) {
   MakeCurrent();
-  SDL_GL_SetSwapInterval(waitForRetrace ? 1 : 0);
+  host::SetSwapInterval(waitForRetrace);
 }
 
 void GlBackBuffer::Clear(bool target, std::uint32_t color, bool depth, float z) {
@@ -291,8 +277,8 @@ void GlBackBuffer::MarkDepthWritten(int left, int top, int right, int bottom) {
 
 void GlBackBuffer::PresentToWindow() {
   const RasteriserTimeScope timed;
-  SDL_Window* sdlWindow = win32::SdlWindowOf(window_);
-  if (!sdlWindow) return;
+  host::Window* native = win32::NativeWindowOf(window_);
+  if (!native) return;
   MakeCurrent();
   const PixelSize drawable = DrawableSize();
   if (drawable.width <= 0 || drawable.height <= 0) return;
@@ -319,7 +305,7 @@ void GlBackBuffer::PresentToWindow() {
   // The stored picture's top row is OpenGL's bottom one: the window gets it turned upright.
   glBlitFramebuffer(0, 0, real_.width, real_.height, left, bottom + outHeight, left + outWidth,
                     bottom, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-  SDL_GL_SwapWindow(sdlWindow);
+  host::SwapWindow(native);
   LimitFramesInFlight();
   if (settings_.followWindow) FollowWindow();
   BindForDrawing();
@@ -350,6 +336,7 @@ unsigned GlBackBuffer::Resolve() {
 // each in busy scenes. Waiting for the frame before this one keeps one frame drawing while the
 // next is prepared, which is all the overlap two cores can use.
 void GlBackBuffer::LimitFramesInFlight() {
+  if (!kGlClientWaits) return;
   if (previousFrame_) {
     glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT,
                      GL_TIMEOUT_IGNORED);

@@ -99,7 +99,7 @@ class GlBackBuffer {
   void LimitFramesInFlight();
 
   HWND window_ = nullptr;
-  void* context_ = nullptr;  // SDL_GLContext
+  void* context_ = nullptr;  // the platform's OpenGL context
   Buffers buffers_;
   PixelSize deviceSize_;
   PixelSize real_;
@@ -115,8 +115,5 @@ class GlBackBuffer {
   bool sliceWritten_ = false;       // depth written since the slice began
   void* previousFrame_ = nullptr;   // GLsync after the last frame presented to the window
 };
-
-// The GL attributes that windows must be made with; set before the first window.
-void RequestGlAttributes();
 
 }  // namespace compat::d3d8

@@ -1,19 +1,16 @@
 #include "compat/d3d8/gl_limits.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
-#include "compat/d3d8/gl_backbuffer.h"
-#include "compat/win32/window_internal.h"
+#include "compat/d3d8/gl_api.h"
+#include "compat/host/host.h"
 
 namespace compat::d3d8 {
 namespace {
 
-GlLimits AskContext() {
-  GlLimits limits;
-  if (epoxy_gl_version() < 33) return limits;
+void AskContext(void* user) {
+  GlLimits& limits = *static_cast<GlLimits*>(user);
+  if (host::GlVersion() < host::GlVersionNeeded()) return;
   GLint renderbuffer = 0;
   GLint viewport[2] = {0, 0};
   GLint samples = 0;
@@ -25,24 +22,13 @@ GlLimits AskContext() {
   limits.largestSize = std::min({renderbuffer, viewport[0], viewport[1]});
   limits.mostSamples = samples;
   limits.renderer = renderer ? renderer : "";
-  return limits;
 }
 
 }  // namespace
 
 GlLimits QueryGlLimits() {
-  if (!win32::AcquireVideo()) return {};
-  RequestGlAttributes();
   GlLimits limits;
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (window) {
-    if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
-      limits = AskContext();
-      SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(window);
-  }
-  win32::ReleaseVideo();
+  host::WithScratchContext(AskContext, &limits);
   return limits;
 }
 

@@ -1,6 +1,6 @@
 #include "compat/d3d8/gl_shader.h"
 
-#include <epoxy/gl.h>
+#include "compat/d3d8/gl_api.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,6 @@
 namespace compat::d3d8 {
 namespace {
 
-constexpr const char* kVersion = "#version 330 core\n";
 constexpr const char* kClipDistances = "#define CLIP_DISTANCES\n";
 
 constexpr const char* kVertexShader = R"(
@@ -170,7 +169,7 @@ GLuint Compile(GLenum type, const std::string& text) {
 }  // namespace
 
 ShaderProgram BuildShaderProgram(const ShaderKey& key, bool clipDistances) {
-  const std::string header = std::string(kVersion) + (clipDistances ? kClipDistances : "");
+  const std::string header = std::string(kGlslVersion) + (clipDistances ? kClipDistances : "");
   const GLuint vertexShader = Compile(GL_VERTEX_SHADER, header + kVertexShader);
   const GLuint fragmentShader =
       Compile(GL_FRAGMENT_SHADER, header + StateConstants(key) + kFragmentShader);

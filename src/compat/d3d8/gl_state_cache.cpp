@@ -1,6 +1,6 @@
 #include "compat/d3d8/gl_state_cache.h"
 
-#include <epoxy/gl.h>
+#include "compat/d3d8/gl_api.h"
 
 #include <algorithm>
 #include <cmath>

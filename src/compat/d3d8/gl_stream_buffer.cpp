@@ -1,6 +1,6 @@
 #include "compat/d3d8/gl_stream_buffer.h"
 
-#include <epoxy/gl.h>
+#include "compat/d3d8/gl_api.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +24,7 @@ std::size_t GlStreamBuffer::Append(const void* bytes, std::size_t size, std::siz
     offset = 0;
   }
   used_ = offset + size;
-  if (!mapping_) {
+  if (!kGlBufferMapping || !mapping_) {
     glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(size), bytes);
     return offset;
   }

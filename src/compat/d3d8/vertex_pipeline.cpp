@@ -1,6 +1,6 @@
 #include "compat/d3d8/vertex_pipeline.h"
 
-#include <bit>
+#include "compat/bit_cast.h"
 
 #include "compat/d3d8/lighting.h"
 #include "compat/d3d8/vertex_math.h"
@@ -45,7 +45,7 @@ struct Setup {
 };
 
 float FloatState(const DeviceState& state, D3DRENDERSTATETYPE which) {
-  return std::bit_cast<float>(state.renderStates[which]);
+  return BitCast<float>(state.renderStates[which]);
 }
 
 bool IsTrue(const DeviceState& state, D3DRENDERSTATETYPE which) {

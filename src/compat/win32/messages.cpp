@@ -1,9 +1,6 @@
-// The message queue of each window, filled from SDL's events: a close request, Escape and the
-// other keys, mouse movement (which asks the window for its cursor) and minimising.
-#include <SDL2/SDL.h>
-
-#include <algorithm>
-
+// The message queue of each window, filled from the platform's events: a close request, Escape
+// and the other keys, mouse movement (which asks the window for its cursor) and minimising.
+#include "compat/host/host.h"
 #include "compat/run_config.h"
 #include "compat/win32/window_internal.h"
 
@@ -13,68 +10,46 @@ namespace {
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr LPARAM HTCLIENT = 1;
+// How long GetMessage sleeps between looks at an empty queue.
+constexpr int kWaitMilliseconds = 10;
 
 void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window) window->queue.push_back({window, message, wParam, lParam, timeGetTime(), {0, 0}});
 }
 
-WPARAM VirtualKey(SDL_Keycode key) {
-  if (key == SDLK_ESCAPE) return VK_ESCAPE;
-  if (key == SDLK_RETURN) return VK_RETURN;
-  if (key == SDLK_SPACE) return VK_SPACE;
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<WPARAM>('A' + (key - SDLK_a));
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<WPARAM>(key);
-  return 0;
-}
-
-void TranslateWindowEvent(const SDL_WindowEvent& event) {
-  HWND window = FindWindowBySdlId(event.windowID);
+void Translate(const host::Event& event) {
+  if (event.type == host::EventType::Quit) {  // Ctrl+C or the session ending: every window closes
+    for (HWND window : LiveWindows()) Post(window, WM_CLOSE, 0, 0);
+    return;
+  }
+  HWND window = FindWindowByNativeId(event.windowId);
   if (!window) return;
-  switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
+  switch (event.type) {
+    case host::EventType::Close:
       Post(window, WM_CLOSE, 0, 0);
       break;
-    case SDL_WINDOWEVENT_MINIMIZED:
+    case host::EventType::Minimised:
       window->minimised = true;
       Post(window, WM_SIZE, SIZE_MINIMIZED, 0);
       break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
+    case host::EventType::Restored:
       window->minimised = false;
       Post(window, WM_SIZE, SIZE_RESTORED, 0);
       break;
-    default:
+    case host::EventType::KeyDown:
+      Post(window, WM_KEYDOWN, event.virtualKey, 0);
       break;
-  }
-}
-
-void Translate(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT:  // Ctrl+C or the session ending: every window is asked to close
-      for (HWND window : LiveWindows()) Post(window, WM_CLOSE, 0, 0);
+    case host::EventType::MouseMoved:
+      Post(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT);
       break;
-    case SDL_WINDOWEVENT:
-      TranslateWindowEvent(event.window);
-      break;
-    case SDL_KEYDOWN:
-      if (const WPARAM key = VirtualKey(event.key.keysym.sym)) {
-        Post(FindWindowBySdlId(event.key.windowID), WM_KEYDOWN, key, 0);
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      if (HWND window = FindWindowBySdlId(event.motion.windowID)) {
-        Post(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), HTCLIENT);
-      }
-      break;
-    default:
+    case host::EventType::Quit:
       break;
   }
 }
 
 void PumpEvents() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) Translate(event);
+  host::Event event;
+  while (host::PollEvent(event)) Translate(event);
 }
 
 // The first queued message for the window, or for any window when none is named.
@@ -108,8 +83,8 @@ BOOL GetMessageA(MSG* message, HWND window, UINT, UINT) {
   PumpEvents();
   MSG* first = FirstMessage(window);
   while (!first) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || (window && !IsWindow(window))) return -1;
-    SDL_WaitEventTimeout(nullptr, 10);
+    if (!compat::host::VideoRunning() || (window && !IsWindow(window))) return -1;
+    compat::host::WaitForEvent(compat::win32::kWaitMilliseconds);
     PumpEvents();
     first = FirstMessage(window);
   }
@@ -144,46 +119,24 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
 namespace compat::win32_testing {
 namespace {
 
-SDL_Keycode Keycode(WPARAM virtualKey) {
-  if (virtualKey == VK_ESCAPE) return SDLK_ESCAPE;
-  if (virtualKey == VK_RETURN) return SDLK_RETURN;
-  if (virtualKey == VK_SPACE) return SDLK_SPACE;
-  if (virtualKey >= 'A' && virtualKey <= 'Z') return SDLK_a + static_cast<int>(virtualKey - 'A');
-  return static_cast<SDL_Keycode>(virtualKey);
+void Push(host::EventType type, HWND window, WPARAM virtualKey = 0) {
+  host::Event event;
+  event.type = type;
+  event.windowId = IsWindow(window) ? window->nativeId : 0;
+  event.virtualKey = static_cast<unsigned>(virtualKey);
+  host::PushEvent(event);
 }
-
-unsigned WindowId(HWND window) { return IsWindow(window) ? window->sdlWindowId : 0; }
 
 }  // namespace
 
 void SimulateKeyPress(HWND window, WPARAM virtualKey) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.windowID = WindowId(window);
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = Keycode(virtualKey);
-  SDL_PushEvent(&event);
+  Push(host::EventType::KeyDown, window, virtualKey);
 }
 
-void SimulateCloseRequest(HWND window) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.windowID = WindowId(window);
-  event.window.event = SDL_WINDOWEVENT_CLOSE;
-  SDL_PushEvent(&event);
-}
+void SimulateCloseRequest(HWND window) { Push(host::EventType::Close, window); }
 
-void SimulateQuitRequest() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
+void SimulateQuitRequest() { Push(host::EventType::Quit, nullptr); }
 
-void SimulateMouseMove(HWND window) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.windowID = WindowId(window);
-  SDL_PushEvent(&event);
-}
+void SimulateMouseMove(HWND window) { Push(host::EventType::MouseMoved, window); }
 
 }  // namespace compat::win32_testing

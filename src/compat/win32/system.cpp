@@ -1,34 +1,15 @@
 // Cursor, message boxes and the multimedia timer.
-#include <SDL2/SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "compat/clock.h"
+#include "compat/host/host.h"
 #include "compat/run_config.h"
 #include "compat/win32/win32.h"
-#include "compat/win32/window_internal.h"
-
-namespace {
-
-bool DisplayAvailable() {
-  if (compat::win32::DisplayMissing()) return false;
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
-    return false;
-  }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
-}  // namespace
 
 HCURSOR SetCursor(HCURSOR cursor) {
   // The show only ever hides the cursor; no cursor handle is ever made.
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(cursor ? SDL_ENABLE : SDL_DISABLE);
+  compat::host::ShowCursor(cursor != nullptr);
   return nullptr;
 }
 
@@ -38,9 +19,8 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   std::fprintf(stderr, "%s\n%s%s", caption ? caption : "Error", body,
                (length > 0 && body[length - 1] == '\n') ? "" : "\n");
   std::fflush(stderr);
-  if (compat::Config().onScreenMessages && DisplayAvailable()) {
-    const Uint32 flags = (type & MB_ICONERROR) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, caption ? caption : "", body, nullptr);
+  if (compat::Config().onScreenMessages) {
+    compat::host::ShowMessage((type & MB_ICONERROR) != 0, caption ? caption : "", body);
   }
   return 1;  // IDOK
 }

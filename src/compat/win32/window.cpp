@@ -1,14 +1,8 @@
-// Window classes, windows and their properties, over SDL windows.
-#include <SDL2/SDL.h>
-
+// Window classes, windows and their properties, over the platform's windows.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <string_view>
 
-#include "compat/run_config.h"
 #include "compat/win32/win32_testing.h"
 #include "compat/win32/window_internal.h"
 
@@ -47,100 +41,17 @@ bool Live(HWND window) {
   return window && std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-// Direct3D's default adapter.
-constexpr int kDisplay = 0;
-
-Uint32 SdlWindowFlags(DWORD style, DWORD exStyle) {
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (Config().windowed) return flags | SDL_WINDOW_RESIZABLE;
-  if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
-  if (exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  return flags;
-}
-
-// Where the SDL window goes. A full-screen popup covers the screen, as it does once Direct3D
-// switches the display to its size; made at the desktop's size from the start, it covers it
-// even on an X server without a window manager, which ignores requests for full screen.
-SDL_Rect Placement(DWORD style, const SDL_Rect& asked) {
-  if (Config().windowed) {
-    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-            asked.w, asked.h};
-  }
-  SDL_Rect desktop{};
-  if (!(style & WS_POPUP) || SDL_GetDisplayBounds(kDisplay, &desktop) != 0) return asked;
-  return desktop;
-}
-
-// SDL's video drivers that draw nowhere.
-constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
-
-bool& NoDisplay() {
-  static bool none = false;
-  return none;
-}
-
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-// SDL falls back to a driver that draws nowhere when no display answers; unless that was asked
-// for, the show would play to nobody for minutes.
-bool FellBackToNoDisplay() {
-  if (Config().offscreen || IsSet("SDL_VIDEODRIVER")) return false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::find(std::begin(kInvisibleDrivers), std::end(kInvisibleDrivers),
-                             driver) != std::end(kInvisibleDrivers);
-}
-
-std::string NoDisplayCause() {
-  if (IsSet("DISPLAY")) {
-    return std::string("cannot open display \"") + std::getenv("DISPLAY") + "\"";
-  }
-  if (IsSet("WAYLAND_DISPLAY")) {
-    return std::string("cannot connect to Wayland display \"") + std::getenv("WAYLAND_DISPLAY") +
-           "\"";
-  }
-  return "DISPLAY is not set";
-}
-
-// Once: Direct3D and the window both ask for video, and the user needs telling only once.
-void ReportNoDisplay() {
-  static bool reported = false;
-  if (reported) return;
-  reported = true;
-  std::fprintf(stderr,
-               "morvane: no display to show the show on (%s). Without one: --capture FILE.mp4, "
-               "--frames DIR, or SDL_VIDEODRIVER=offscreen for an invisible run.\n",
-               NoDisplayCause().c_str());
-  std::fflush(stderr);
-}
-
 }  // namespace
 
-bool AcquireVideo() {
-  if (Config().offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  NoDisplay() = FellBackToNoDisplay();
-  if (!NoDisplay()) return true;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  ReportNoDisplay();
-  return false;
-}
-
-bool DisplayMissing() { return NoDisplay(); }
-
-void ReleaseVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
-SDL_Window* SdlWindowOf(HWND window) { return Live(window) ? window->sdlWindow : nullptr; }
+host::Window* NativeWindowOf(HWND window) { return Live(window) ? window->native : nullptr; }
 
 bool IsMinimised(HWND window) { return Live(window) && window->minimised; }
 
 const std::deque<HWND>& LiveWindows() { return Windows(); }
 
-HWND FindWindowBySdlId(unsigned sdlWindowId) {
+HWND FindWindowByNativeId(unsigned nativeId) {
   for (HWND window : Windows()) {
-    if (window->sdlWindowId == sdlWindowId) return window;
+    if (window->nativeId == nativeId) return window;
   }
   return nullptr;
 }
@@ -193,22 +104,24 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   const auto* windowClass = className ? FindClass(className) : nullptr;
   if (!windowClass || width <= 0 || height <= 0) return nullptr;
   if (compat::win32::WindowCreationFails()) return nullptr;
-  if (!compat::win32::AcquireVideo()) return nullptr;
+  if (!compat::host::AcquireVideo()) return nullptr;
 
-  const SDL_Rect place = compat::win32::Placement(style, {x, y, width, height});
-  SDL_Window* sdlWindow =
-      SDL_CreateWindow(windowName ? windowName : "", place.x, place.y, place.w, place.h,
-                       compat::win32::SdlWindowFlags(style, exStyle));
-  if (!sdlWindow) {
-    // Every window is made for OpenGL: a video driver without it (SDL's dummy) fails here.
-    std::fprintf(stderr, "morvane: no OpenGL 3.3 core context: the window could not be made (%s)\n",
-                 SDL_GetError());
-    compat::win32::ReleaseVideo();
+  compat::host::WindowRequest request;
+  request.title = windowName ? windowName : "";
+  request.x = x;
+  request.y = y;
+  request.width = width;
+  request.height = height;
+  request.popup = (style & WS_POPUP) != 0;
+  request.topmost = (exStyle & WS_EX_TOPMOST) != 0;
+  compat::host::Window* native = compat::host::CreateWindow(request);
+  if (!native) {
+    compat::host::ReleaseVideo();
     return nullptr;
   }
   HWND window = new HWND__;
-  window->sdlWindow = sdlWindow;
-  window->sdlWindowId = SDL_GetWindowID(sdlWindow);
+  window->native = native;
+  window->nativeId = compat::host::WindowId(native);
   window->className = className;
   window->procedure = windowClass->procedure;
   Windows().push_back(window);
@@ -221,32 +134,33 @@ BOOL DestroyWindow(HWND window) {
   SendMessageA(window, WM_DESTROY, 0, 0);
   auto& windows = Windows();
   windows.erase(std::find(windows.begin(), windows.end(), window));
-  SDL_DestroyWindow(window->sdlWindow);
+  compat::host::DestroyWindow(window->native);
   delete window;
-  compat::win32::ReleaseVideo();
+  compat::host::ReleaseVideo();
   return TRUE;
 }
 
 BOOL IsWindow(HWND window) { return Live(window) ? TRUE : FALSE; }
 
 BOOL ShowWindow(HWND window, int command) {
+  using compat::host::ShowCommand;
   if (!Live(window)) return FALSE;
-  const bool wasVisible = !(SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_HIDDEN);
+  const bool wasVisible = compat::host::IsVisible(window->native);
   switch (command) {
     case SW_HIDE:
-      SDL_HideWindow(window->sdlWindow);
+      compat::host::ShowWindow(window->native, ShowCommand::Hide);
       break;
     case SW_MINIMIZE:
-      // Some video drivers (off-screen) never report it, so the state is kept here too.
-      SDL_MinimizeWindow(window->sdlWindow);
+      // Some platforms (an off-screen driver, a page) never report it, so the state is kept here.
+      compat::host::ShowWindow(window->native, ShowCommand::Minimise);
       window->minimised = true;
       break;
     case SW_RESTORE:
-      SDL_RestoreWindow(window->sdlWindow);
+      compat::host::ShowWindow(window->native, ShowCommand::Restore);
       window->minimised = false;
       break;
     default:
-      SDL_ShowWindow(window->sdlWindow);
+      compat::host::ShowWindow(window->native, ShowCommand::Show);
       break;
   }
   return wasVisible ? TRUE : FALSE;
@@ -254,22 +168,21 @@ BOOL ShowWindow(HWND window, int command) {
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL) {
   if (!Live(window) || width <= 0 || height <= 0) return FALSE;
-  SDL_SetWindowPosition(window->sdlWindow, x, y);
-  SDL_SetWindowSize(window->sdlWindow, width, height);
+  compat::host::MoveWindow(window->native, x, y, width, height);
   return TRUE;
 }
 
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
   if (!Live(window)) return FALSE;
-  SDL_SetWindowTitle(window->sdlWindow, text ? text : "");
+  compat::host::SetTitle(window->native, text ? text : "");
   return TRUE;
 }
 
 int GetWindowTextA(HWND window, LPSTR text, int maxCount) {
   if (!Live(window) || !text || maxCount <= 0) return 0;
-  const char* title = SDL_GetWindowTitle(window->sdlWindow);
-  const int length = std::min(static_cast<int>(std::strlen(title)), maxCount - 1);
-  std::memcpy(text, title, static_cast<std::size_t>(length));
+  const std::string title = compat::host::Title(window->native);
+  const int length = std::min(static_cast<int>(title.size()), maxCount - 1);
+  std::memcpy(text, title.data(), static_cast<std::size_t>(length));
   text[length] = '\0';
   return length;
 }

@@ -1,18 +1,17 @@
-// What the other stand-ins need to know about a window: its SDL window and whether it is
-// minimised (a minimised full-screen window loses its Direct3D device).
+// What the other stand-ins need to know about a window: the platform's window under it and
+// whether it is minimised (a minimised full-screen window loses its Direct3D device).
 #pragma once
 
 #include <deque>
 #include <map>
 #include <string>
 
+#include "compat/host/host.h"
 #include "compat/win32/win32.h"
 
-struct SDL_Window;
-
 struct HWND__ {
-  SDL_Window* sdlWindow = nullptr;
-  unsigned sdlWindowId = 0;
+  compat::host::Window* native = nullptr;
+  unsigned nativeId = 0;
   std::string className;
   WNDPROC procedure = nullptr;
   std::map<std::string, HANDLE> properties;
@@ -22,18 +21,11 @@ struct HWND__ {
 
 namespace compat::win32 {
 
-// Video is started by whoever needs it first (Direct3D or a window) and stopped by the last.
-// It is refused, with the reason on standard error, when SDL found no display and fell back
-// unasked to a driver that draws nowhere.
-bool AcquireVideo();
-void ReleaseVideo();
-bool DisplayMissing();  // the last try to start video found no display
-
-SDL_Window* SdlWindowOf(HWND window);
+host::Window* NativeWindowOf(HWND window);
 bool IsMinimised(HWND window);
 
 // Every live window, for events that are not addressed to one (a quit request).
 const std::deque<HWND>& LiveWindows();
-HWND FindWindowBySdlId(unsigned sdlWindowId);
+HWND FindWindowByNativeId(unsigned nativeId);
 
 }  // namespace compat::win32

@@ -1,0 +1,53 @@
+// The page's audio context as the output device. The browser plays each stream's decoded sound
+// by itself (see DeviceFeed), so nothing here mixes and there is no audio thread to hold off.
+#include <emscripten/emscripten.h>
+
+#include "compat/bass/audio_output.h"
+#include "compat/bass/bass.h"
+
+namespace compat::bass {
+namespace {
+
+// The page makes the context on the viewer's click (browsers start sound only then).
+constexpr std::uint32_t kPageContext = 1;
+
+EM_JS(int, PageAudioRate, (), {
+  const context = Module.morvaneAudioContext;
+  return context ? context.sampleRate : 0;
+});
+
+EM_JS(void, SetPageAudioPaused, (int paused), {
+  const context = Module.morvaneAudioContext;
+  if (!context) return;
+  if (paused) context.suspend(); else context.resume();
+});
+
+}  // namespace
+
+int OpenAudioOutput(AudioOutput& output, int, MixFunction mix, void* mixUser) {
+  const int rate = PageAudioRate();
+  if (rate <= 0) return BASS_ERROR_DEVICE;
+  output.device = kPageContext;
+  output.rate = rate;
+  output.bufferFrames = 0;
+  output.mix = mix;
+  output.mixUser = mixUser;
+  SetPageAudioPaused(1);
+  return BASS_OK;
+}
+
+// The context is the page's: it outlives the show, for the next one.
+void CloseAudioOutput(AudioOutput& output) {
+  if (output.device != 0) SetPageAudioPaused(0);
+  output = AudioOutput{};
+}
+
+void PauseAudioOutput(const AudioOutput& output, bool paused) {
+  if (output.device != 0) SetPageAudioPaused(paused ? 1 : 0);
+}
+
+AudioLock::AudioLock(const AudioOutput& output) : device_(output.device) {}
+
+AudioLock::~AudioLock() { static_cast<void>(device_); }
+
+}  // namespace compat::bass

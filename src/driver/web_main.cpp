@@ -1,0 +1,104 @@
+// The show in a web page. The page decides what runs: the live show, or for tests one frame of
+// the frame-stepped clock (--frame SECONDS, with --fps N), drawn at the show's own size and
+// announced to the page once it is on the canvas.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "capture/frame_window.h"
+#include "compat/clock.h"
+#include "compat/d3d8/present_hook.h"
+#include "compat/run_config.h"
+#include "driver/demo.h"
+
+namespace {
+
+// Frames per second of the frame-stepped clock when the page names none.
+constexpr int kDefaultFramesPerSecond = 10;
+// The data package puts the show's files at the root of the page's file system.
+constexpr const char* kDataRoot = "/";
+
+struct PageRequest {
+  bool oneFrame = false;
+  double seconds = 0.0;
+  int fps = kDefaultFramesPerSecond;
+};
+
+bool ReadSeconds(const char* text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text, &end);
+  return end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0;
+}
+
+bool ReadRequest(int argc, char** argv, PageRequest& request) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--frame") {
+      request.oneFrame = true;
+      if (!ReadSeconds(argv[i + 1], request.seconds)) return false;
+    } else if (name == "--fps") {
+      request.fps = std::atoi(argv[i + 1]);
+      if (request.fps <= 0) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+FrameWindow& Wanted() {
+  static FrameWindow window;
+  return window;
+}
+
+// Only the wanted frame is drawn; the page hears of it once it is presented, and the show ends.
+bool OnPresent(const compat::PresentedFrame& frame) {
+  const FrameWindow& wanted = Wanted();
+  if (frame.rasterised && wanted.Keeps(frame.index)) {
+    EM_ASM({
+      if (Module.morvane && Module.morvane.frameDrawn) Module.morvane.frameDrawn($0);
+    }, wanted.TimeOf(frame.index));
+  }
+  if (wanted.IsPastEnd(frame.index + 1)) compat::RequestQuit();
+  return wanted.Keeps(frame.index + 1);
+}
+
+void SetUpOneFrame(const PageRequest& request) {
+  compat::RunConfig& config = compat::Config();
+  config.silent = true;
+  config.render.followWindow = false;
+  config.render.samples = 0;
+  compat::UseVirtualClock(request.fps);
+  Wanted() = FrameWindow{request.seconds, request.seconds, request.fps};
+  compat::SetPresentHook(OnPresent, Wanted().Keeps(0));
+}
+
+void TellPageTheEnd(int status) {
+  EM_ASM({
+    if (Module.morvane && Module.morvane.ended) Module.morvane.ended($0);
+  }, status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PageRequest request;
+  if (!ReadRequest(argc, argv, request)) {
+    MessageBoxA(nullptr, "The page asked for something the show does not know.", "Morvane",
+                MB_ICONERROR);
+    TellPageTheEnd(1);
+    return 1;
+  }
+  compat::SetBaseDirectory(kDataRoot);
+  compat::RunConfig& config = compat::Config();
+  config.windowed = true;
+  config.render.followWindow = true;
+  config.render.samples = compat::kAutomaticSamples;
+  config.render.webGl2Only = true;
+  if (request.oneFrame) SetUpOneFrame(request);
+  const int status = WinMain(nullptr, nullptr, nullptr, 0);
+  TellPageTheEnd(status);
+  return status;
+}
