@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds it and runs every test (a few minutes). With --full,
-# then the release as a user gets it (installed, packaged, dpkg -i and removed), the sanitizer
-# build and a short fuzz of each loader as well (what CI runs).
+# then the release as a user gets it (installed, packaged, dpkg -i and removed), the web build in
+# headless Chromium, the sanitizer build and a short fuzz of each loader as well (what CI runs).
 #
 #   ./test.sh [--full]
 set -euo pipefail
@@ -26,6 +26,7 @@ cmake --build build -j"$(nproc)"
 
 if $full; then
   ./scripts/package-test.sh build
+  ./scripts/web-test.sh
   # The sanitizer build (the tests, then two seconds of each scene) and a short fuzz of each
   # loader; both scripts work from the repository's root.
   ./scripts/sanitize.sh

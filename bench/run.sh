@@ -50,3 +50,8 @@ bench/data.sh
 echo
 echo "== Picture against sound through a PulseAudio server (20 s of the show)"
 bench/av_sync.sh build
+
+echo
+echo "== The web build: download, start and frames per second in headless Chromium"
+scripts/web.sh --build-only
+bench/web.sh

@@ -18,6 +18,7 @@ packages=(
   lintian desktop-file-utils appstream man-db file dpkg-dev
   pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev llvm
+  emscripten chromium nodejs
 )
 
 missing=()

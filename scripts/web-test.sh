@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The web build, made from a clean tree, checked in headless Chromium against the desktop's
+# frames (tests/web/web_test.mjs). Needs the desktop build in build/ (./test.sh makes it).
+#
+#   scripts/web-test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rm -rf build-web
+./scripts/web.sh --build-only
+# playwright-core drives the machine's own Chromium; pngjs reads the pictures.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/web_test.mjs --site build-web/web --golden tests/golden --native build/morvane

@@ -1,0 +1,511 @@
+// Checks the web build of Morvane in headless Chromium, served from 127.0.0.1 only:
+// exact frames against the golden pictures, the live show following the audio clock,
+// the end of the show, and clear messages for missing files and bad addresses.
+//
+//   node tests/web/web_test.mjs --site SITE --golden tests/golden --native build/morvane [--only NAME]
+//
+// PROGRAM is the desktop build, whose message for a missing data file the page must show too.
+//
+// NAME is a check (frames, can-fail, layout, live, messages) or one golden moment's name.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+
+// A frame matches when its colour channels are, on average, at most MAX_MEAN levels from the
+// desktop's, and at most MAX_FAR_SHARE of them further than FAR_LEVELS. SwiftShader and Mesa
+// round texture filtering, blending and edges each their own way: over the golden moments the
+// web frames measured a mean of 0.001 to 0.55 levels and 0 to 1.13 % of channels beyond 8 (the
+// most in the finely striped Stekelz tunnel). A picture one pixel off measured 1.7 to 17 levels
+// and 3 to 41 %, one 10 % too dark 4 to 25 levels.
+const MAX_MEAN = 1.0;
+const MAX_FAR_SHARE = 2 / 100;
+const FAR_LEVELS = 8;
+// A moment with detail everywhere, so that a shifted picture cannot pass (a flat one can).
+const CAN_FAIL_MOMENT = 'stekelz_screes';
+
+const FPS = 10;
+const FRAME_DEADLINE_MS = 120_000;
+const LOAD_DEADLINE_MS = 120_000;
+const RUN_DEADLINE_MS = 20 * 60_000;
+const SAMPLES = 12, SAMPLE_EVERY_MS = 500;  // about six seconds of the live show
+const SYNC_TOLERANCE_S = 0.25;
+const SHOW_SECONDS = 171.5, END_DEADLINE_MS = (SHOW_SECONDS + 60) * 1000;
+const MESSAGE_DEADLINE_MS = 30_000;
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const CHROMIUM_ARGS = [
+  '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-dev-shm-usage',
+];
+
+const MIME = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.jpg': 'image/jpeg', '.mp3': 'audio/mpeg', '.json': 'application/json',
+};
+
+// ---- Command line.
+
+function parseArgs(argv) {
+  const opts = { site: null, golden: null, native: null, only: null };
+  for (let i = 0; i < argv.length; i++) {
+    const key = argv[i].replace(/^--/, '');
+    if (!(key in opts) || i + 1 >= argv.length) usage(`unknown or incomplete option ${argv[i]}`);
+    opts[key] = argv[++i];
+  }
+  if (!opts.site || !opts.golden || !opts.native) usage('--site, --golden and --native are needed');
+  if (!fs.existsSync(path.join(path.dirname(opts.native), 'Data'))) usage(`no Data folder beside ${opts.native}`);
+  if (!fs.existsSync(path.join(opts.site, 'index.html'))) usage(`no index.html in ${opts.site}`);
+  if (!fs.existsSync(path.join(opts.golden, 'frames.txt'))) usage(`no frames.txt in ${opts.golden}`);
+  return opts;
+}
+
+function usage(why) {
+  console.error(`web_test: ${why}\nusage: node web_test.mjs --site SITE --golden GOLDEN_DIR --native PROGRAM [--only NAME]`);
+  process.exit(2);
+}
+
+function readMoments(goldenDir) {
+  return fs.readFileSync(path.join(goldenDir, 'frames.txt'), 'utf8').split('\n')
+    .map((line) => line.replace(/#.*/, '').trim()).filter(Boolean)
+    .map((line) => {
+      const [name, seconds] = line.split(/\s+/);
+      if (!name || !/^\d+(\.\d+)?$/.test(seconds || '')) throw new Error(`frames.txt: bad line "${line}"`);
+      return { name, seconds };
+    });
+}
+
+// ---- The server: SITE on 127.0.0.1, with files that can be made to go missing.
+
+function startServer(site) {
+  const missing = new Set();
+  const root = path.resolve(site);
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
+    const send = (status, type, body) => {
+      res.writeHead(status, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+      res.end(body);
+    };
+    if (!file.startsWith(root + path.sep) || missing.has(path.basename(file))) return send(404, 'text/plain', 'not found');
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) return send(404, 'text/plain', 'not found');
+      res.writeHead(200, {
+        'Content-Type': MIME[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': st.size, 'Cache-Control': 'no-store',
+      });
+      fs.createReadStream(file).pipe(res);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve({ server, missing, base: `http://127.0.0.1:${server.address().port}/` }));
+  });
+}
+
+// ---- Picture comparison.
+
+function compare(actual, golden) {
+  if (actual.width !== golden.width || actual.height !== golden.height) {
+    return { pass: false, why: `size ${actual.width}x${actual.height}, golden ${golden.width}x${golden.height}` };
+  }
+  let total = 0, far = 0, largest = 0;
+  const a = actual.data, g = golden.data;  // RGBA both: alpha is skipped
+  for (let i = 0; i < a.length; i += 4) {
+    for (let c = 0; c < 3; c++) {
+      const d = Math.abs(a[i + c] - g[i + c]);
+      total += d;
+      if (d > FAR_LEVELS) far++;
+      if (d > largest) largest = d;
+    }
+  }
+  const channels = actual.width * actual.height * 3;
+  const mean = total / channels, farShare = far / channels;
+  const pass = mean <= MAX_MEAN && farShare <= MAX_FAR_SHARE;
+  return { pass, why: `mean difference ${mean.toFixed(3)} levels, ${(farShare * 100).toFixed(2)} % of channels ` +
+                      `beyond ${FAR_LEVELS}, largest ${largest}` };
+}
+
+function transformed(png, pixel) {
+  const out = new PNG({ width: png.width, height: png.height });
+  for (let y = 0; y < png.height; y++) {
+    for (let x = 0; x < png.width; x++) {
+      const i = (y * png.width + x) * 4;
+      for (let c = 0; c < 4; c++) out.data[i + c] = pixel(x, y, c);
+    }
+  }
+  return out;
+}
+const at = (png, x, y, c) => png.data[(y * png.width + x) * 4 + c];
+const shiftedRight = (png) => transformed(png, (x, y, c) => at(png, Math.max(0, x - 1), y, c));
+const darkened = (png) => transformed(png, (x, y, c) => (c === 3 ? 255 : Math.round(at(png, x, y, c) * 0.9)));
+
+// ---- Pages.
+
+function hostOf(url) {
+  const u = new URL(url);
+  if (u.protocol === 'data:') return null;
+  return u.protocol === 'blob:' ? new URL(u.pathname).hostname : u.hostname;
+}
+
+const isForeign = (url) => { const host = hostOf(url); return host !== null && host !== '127.0.0.1'; };
+
+class Harness {
+  constructor(browser, base) {
+    this.browser = browser;
+    this.base = base;
+    this.foreign = [];  // requests for anything but 127.0.0.1
+  }
+
+  // Runs fn(page) in a fresh browser context; a failure carries the page's last console lines.
+  async withPage(viewport, fn, deviceScaleFactor = 1) {
+    const context = await this.browser.newContext({ viewport, deviceScaleFactor });
+    const log = [];
+    try {
+      context.on('request', (r) => { if (isForeign(r.url())) this.foreign.push(r.url()); });
+      await context.route((url) => isForeign(url.href), (route) => route.abort());
+      const page = await context.newPage();
+      page.on('console', (m) => log.push(`console.${m.type()}: ${m.text()}`));
+      page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+      return await fn(page);
+    } catch (e) {
+      if (log.length) e.message += '\n    ' + log.slice(-5).join('\n    ');
+      throw e;
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+function messageInPage() {
+  const box = document.getElementById('message');
+  return box && !box.hidden ? box.innerText.trim().replace(/\s+/g, ' ') : null;
+}
+
+// Polls until probe(arg) in the page gives something other than null; stops early when the
+// page shows its error box (the box's words become the failure), and at the deadline.
+async function until(page, probe, arg, deadlineMs, what) {
+  const end = Date.now() + deadlineMs;
+  for (;;) {
+    const message = await page.evaluate(messageInPage);
+    if (message) throw new Error(`the page says "${message}" while waiting for ${what}`);
+    const value = await page.evaluate(probe, arg);
+    if (value !== null && value !== undefined) return value;
+    if (Date.now() > end) throw new Error(`${what}: not within ${deadlineMs / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+const visible = (id) => { const e = document.getElementById(id); return e && !e.hidden && e.offsetParent !== null ? true : null; };
+
+// ---- Checks. Each throws with the reason it failed, or returns the words for its "ok" line.
+
+function frameCheck(h, moment, goldenDir, figures, shots) {
+  const golden = PNG.sync.read(fs.readFileSync(path.join(goldenDir, moment.name + '.png')));
+  return h.withPage({ width: 640, height: 480 }, async (page) => {
+    const started = Date.now();
+    await page.goto(`${h.base}index.html?frame=${moment.seconds}&fps=${FPS}`);
+    const drawn = await until(page, () => window.morvaneFrameDrawn ?? null, null, FRAME_DEADLINE_MS, 'frameDrawn');
+    figures.firstFrameMs ??= Date.now() - started;
+    if (Math.abs(drawn - Number(moment.seconds)) > 0.5 / FPS) throw new Error(`drew ${drawn} s, asked for ${moment.seconds} s`);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return `${c.width}x${c.height} ${r.width}x${r.height}`;
+    });
+    if (size !== '640x480 640x480') throw new Error(`canvas (buffer, CSS) is ${size}, not 640x480`);
+    const actual = PNG.sync.read(await page.locator('#canvas').screenshot({ type: 'png' }));
+    shots.set(moment.name, { actual, golden });
+    const r = compare(actual, golden);
+    if (!r.pass) {
+      const saved = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'morvane-web-')), moment.name + '.png');
+      fs.writeFileSync(saved, PNG.sync.write(actual));
+      throw new Error(`${r.why} (picture kept at ${saved})`);
+    }
+    return `${moment.seconds} s: ${r.why}`;
+  });
+}
+
+function canFailCheck(shot) {
+  const cases = [['shifted one pixel right', shiftedRight], ['darkened to 90%', darkened]];
+  return cases.map(([name, change]) => {
+    const r = compare(shot.actual, change(shot.golden));
+    if (r.pass) throw new Error(`the frame passes against the golden picture ${name}: ${r.why}`);
+    return `${name}: ${r.why}`;
+  }).join('; ');
+}
+
+async function startShow(h, page, figures) {
+  const started = Date.now();
+  await page.goto(`${h.base}index.html`);
+  await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
+  figures.loadMs = Date.now() - started;
+  const title = (await page.locator('#start h1').innerText()).replace(/\s+/g, ' ').trim();
+  if (title !== 'Morvane by Quillark') throw new Error(`the start overlay's title is "${title}"`);
+  const clicked = Date.now();
+  await page.click('#play');
+  await until(page, () => (window.morvaneTest.positionCalls > 0 ? true : null), null, 30_000, 'the first position()');
+  figures.playToFrameMs = Date.now() - clicked;
+}
+
+function liveCheck(h, figures) {
+  return h.withPage({ width: 800, height: 600 }, async (page) => {
+    await startShow(h, page, figures);
+    const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
+    if (size !== '800x600') throw new Error(`canvas drawing buffer is ${size} in an 800x600 window`);
+    const samples = [];
+    for (let i = 0; i < SAMPLES; i++) {
+      await new Promise((resolve) => setTimeout(resolve, SAMPLE_EVERY_MS));
+      samples.push(await page.evaluate(() => {
+        const t = window.morvaneTest, m = window.morvaneModule;
+        return { show: t.showSeconds, at: t.positionAudioTime, now: t.audioContext.currentTime,
+                 first: t.firstShowSeconds, firstAt: t.firstPositionAudioTime, calls: t.positionCalls,
+                 wall: performance.now(), rate: t.audioContext.sampleRate, heap: performance.memory ? performance.memory.usedJSHeapSize : null,
+                 wasm: m && m.HEAPU8 ? m.HEAPU8.length : null };
+      }));
+    }
+    const first = samples[0], last = samples[samples.length - 1];
+    let drift = 0, lag = 0;
+    for (const [i, s] of samples.entries()) {
+      if (i > 0 && s.show < samples[i - 1].show) throw new Error(`show time went back from ${samples[i - 1].show} to ${s.show}`);
+      // The audio clock as it was when this position arrived, so a slow frame is not taken for drift.
+      const expected = s.at - s.firstAt + s.first;
+      if (Math.abs(s.show - expected) > SYNC_TOLERANCE_S) {
+        throw new Error(`show at ${s.show.toFixed(3)} s while the audio clock says ${expected.toFixed(3)} s`);
+      }
+      drift = Math.max(drift, Math.abs(s.show - expected));
+      lag = Math.max(lag, s.now - s.firstAt + s.first - s.show);
+    }
+    const moved = last.show - first.show, span = (last.wall - first.wall) / 1000;
+    if (!(moved > span / 2)) throw new Error(`show time moved ${moved} s in ${span.toFixed(2)} s`);
+    Object.assign(figures, { heap: last.heap, wasm: last.wasm, rate: last.rate });
+    const words = `show moved ${moved.toFixed(2)} s in ${span.toFixed(2)} s; largest drift from the audio clock ` +
+      `${drift.toFixed(3)} s, largest lag behind it when sampled ${lag.toFixed(3)} s`;
+    return words + '; ' + await endCheck(page, figures);
+  });
+}
+
+// The rest of the same show: its end brings the "Play again" overlay, which plays it anew.
+async function endCheck(page, figures) {
+  await until(page, visible, 'play-again', END_DEADLINE_MS, 'the "Play again" overlay at the end of the show');
+  const frames = await page.evaluate(() => ({ calls: window.morvaneTest.positionCalls,
+                                              seconds: window.morvaneTest.showSeconds }));
+  figures.fps = frames.calls / frames.seconds;
+  const label = (await page.locator('#play-again').innerText()).trim();
+  if (label !== 'Play again') throw new Error(`the button says "${label}"`);
+  await page.evaluate(() => { window.lastRun = { context: window.morvaneTest.audioContext, module: window.morvaneModule }; });
+  await page.click('#play-again');
+  const again = await until(page, () => (window.morvaneTest.positionCalls > 0 ? {
+    sameContext: window.morvaneTest.audioContext === window.lastRun.context,
+    freshModule: window.morvaneModule !== window.lastRun.module,
+  } : null), null, LOAD_DEADLINE_MS, 'the show playing again');
+  if (!again.sameContext || !again.freshModule) throw new Error(`played again with ${JSON.stringify(again)}`);
+  return 'at the end the overlay came, and Play again runs a fresh module on the same audio context';
+}
+
+// The live canvas: the largest 4:3 box in the window, centred, drawn at device pixels.
+// [window width, height, device scale] -> CSS box [left, top, width, height], drawing buffer [width, height]
+const LAYOUT_CASES = [
+  [[800, 600, 1], [0, 0, 800, 600], [800, 600]],
+  [[1000, 500, 1], [166.5, 0, 667, 500], [667, 500]],
+  [[500, 800, 1], [0, 212.5, 500, 375], [500, 375]],
+  [[800, 600, 2], [0, 0, 800, 600], [1600, 1200]],
+  [[1000, 500, 2], [166.5, 0, 667, 500], [1334, 1000]],
+  [[1001, 999, 1.5], [0.5, 124.5, 1000, 750], [1500, 1125]],
+];
+
+async function layoutCheck(h) {
+  for (const scale of new Set(LAYOUT_CASES.map(([[, , s]]) => s))) {
+    await h.withPage({ width: 640, height: 480 }, async (page) => {
+      await page.goto(`${h.base}index.html`);
+      await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
+      // The window changes size under the page, so this also checks that it follows a resize.
+      for (const [[width, height], box, buffer] of LAYOUT_CASES.filter(([[, , s]]) => s === scale)) {
+        await page.setViewportSize({ width, height });
+        const want = JSON.stringify({ box, buffer });
+        const end = Date.now() + 2000;
+        for (;;) {
+          const got = await page.evaluate(() => {
+            const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+            return JSON.stringify({ box: [r.x, r.y, r.width, r.height], buffer: [c.width, c.height] });
+          });
+          if (got === want) break;
+          if (Date.now() > end) throw new Error(`at ${width}x${height} scale ${scale} the canvas is ${got}, expected ${want}`);
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+      }
+    }, scale);
+  }
+  // Full screen: F and the button both toggle it for the stage (canvas and overlays together).
+  await h.withPage({ width: 800, height: 600 }, async (page) => {
+    await page.goto(`${h.base}index.html`);
+    await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
+    const fullscreen = (want) => until(page, (w) => ((document.fullscreenElement?.id ?? 'none') === w ? true : null),
+      want, 5000, `full screen element "${want}"`);
+    await page.keyboard.press('f');
+    await fullscreen('stage');
+    await page.keyboard.press('f');
+    await fullscreen('none');
+    await page.click('#fullscreen');
+    await fullscreen('stage');
+  });
+  return 'the canvas keeps the largest 4:3 box at every size; F and the button toggle full screen';
+}
+
+// Pages that must stop with a message in the page, never hang or play.
+const MESSAGE_CASES = [
+  { name: 'missing morvane.data', missing: 'morvane.data', query: '', expect: /morvane\.data/ },
+  { name: 'missing morvane.wasm', missing: 'morvane.wasm', query: '', expect: /morvane\.wasm/ },
+  { name: 'missing morvane.js', missing: 'morvane.js', query: '', expect: /morvane\.js/ },
+  { name: 'frame not a number', query: '?frame=soon', expect: /frame= needs a time in seconds/ },
+  { name: 'frame negative', query: '?frame=-1', expect: /frame= needs a time in seconds/ },
+  { name: 'no WebGL2', query: '', expect: /This browser has no WebGL2: the show needs it\./, init: () => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  } },
+  { name: 'no Web Audio', query: '', expect: /This browser has no Web Audio: the show needs it\./, init: () => {
+    delete window.AudioContext;
+  } },
+];
+
+function messageCheck(h, server, c) {
+  if (c.missing) server.missing.add(c.missing);
+  return h.withPage({ width: 800, height: 600 }, async (page) => {
+    if (c.init) await page.addInitScript(c.init);
+    await page.goto(`${h.base}index.html${c.query}`);
+    // The page may add what it learns about the failure a moment after the first words.
+    const end = Date.now() + MESSAGE_DEADLINE_MS;
+    for (;;) {
+      const text = await page.evaluate(messageInPage);
+      if (text && c.expect.test(text)) return `"${text}"`;
+      if (await page.evaluate(visible, 'play')) throw new Error('the Play button came instead of a message');
+      if (Date.now() > end) {
+        throw new Error(text ? `the page says "${text}", expected ${c.expect}` : `no message within ${MESSAGE_DEADLINE_MS / 1000} s`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }).finally(() => server.missing.clear());
+}
+
+// A data file the show cannot do without, taken away on both sides.
+const MISSING_DATA_FILE = 'Velmo.jpg';
+
+// The caption and text of the desktop's message box (also written to standard error) when the
+// file is missing: the program runs from a copy of its folder without it.
+function desktopMessage(program) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'morvane-missing-'));
+  try {
+    const data = path.join(path.dirname(program), 'Data');
+    fs.cpSync(data, path.join(folder, 'Data'), { recursive: true, filter: (from) => path.basename(from) !== 'hd' });
+    fs.rmSync(path.join(folder, 'Data', MISSING_DATA_FILE));
+    fs.copyFileSync(program, path.join(folder, 'morvane'));
+    fs.chmodSync(path.join(folder, 'morvane'), 0o755);
+    const run = spawnSync(path.join(folder, 'morvane'), ['--frames', path.join(folder, 'frames'), '--to', '0'],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', timeout: 120_000 });
+    const lines = run.stderr.split('\n').filter(Boolean);
+    if (run.status !== 1 || lines.length < 2) throw new Error(`the desktop program ended with ${run.status}: ${run.stderr}`);
+    return { caption: lines[lines.length - 2], text: lines[lines.length - 1] };
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+function missingFileCheck(h, program) {
+  const expected = desktopMessage(program);
+  return h.withPage({ width: 800, height: 600 }, async (page) => {
+    await page.goto(`${h.base}index.html`);
+    await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
+    await page.evaluate((name) => window.morvaneModule.FS.unlink('/Data/' + name), MISSING_DATA_FILE);
+    await page.click('#play');
+    await page.waitForSelector('#message:not([hidden])', { timeout: LOAD_DEADLINE_MS });
+    const shown = await page.evaluate(() => ({
+      caption: document.getElementById('message-caption').textContent,
+      // The desktop writes the text to standard error without its closing line break.
+      text: document.getElementById('message-text').textContent.trimEnd(),
+    }));
+    if (JSON.stringify(shown) !== JSON.stringify(expected)) {
+      throw new Error(`the page says ${JSON.stringify(shown)}, the desktop ${JSON.stringify(expected)}`);
+    }
+    return `"${shown.caption}": "${shown.text}", as on the desktop`;
+  });
+}
+
+// ---- Running.
+
+async function main() {
+  const opts = parseArgs(process.argv.slice(2));
+  const moments = readMoments(opts.golden);
+  const checks = ['frames', 'can-fail', 'layout', 'live', 'messages', ...moments.map((m) => m.name)];
+  if (opts.only && !checks.includes(opts.only)) usage(`--only takes one of: ${checks.join(', ')}`);
+  const wanted = (name) => !opts.only || opts.only === name;
+  const momentWanted = (m) => !opts.only || opts.only === 'frames' || opts.only === m.name ||
+    (opts.only === 'can-fail' && m.name === CAN_FAIL_MOMENT);
+
+  let passes = 0, failures = 0, browser = null, server = null;
+  const figures = {};
+  const report = (name, run) => Promise.resolve().then(run).then(
+    (words) => { passes++; console.log(`ok ${name}${words ? ' ' + words : ''}`); },
+    (e) => { failures++; console.log(`FAIL ${name}: ${e.message}`); return e; });
+
+  const deadline = setTimeout(async () => {
+    console.log(`FAIL run: not finished within ${RUN_DEADLINE_MS / 60000} minutes`);
+    await browser?.close().catch(() => {});
+    server?.server.close();
+    process.exit(1);
+  }, RUN_DEADLINE_MS);
+
+  try {
+    server = await startServer(opts.site);
+    browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, timeout: 60_000 });
+    const h = new Harness(browser, server.base);
+
+    const shots = new Map();
+    for (const m of moments.filter(momentWanted)) {
+      await report(m.name, () => frameCheck(h, m, opts.golden, figures, shots));
+    }
+    if (wanted('can-fail') || opts.only === 'frames') {
+      await report('can-fail', () => {
+        const shot = shots.get(CAN_FAIL_MOMENT);
+        if (!shot) throw new Error(`${CAN_FAIL_MOMENT} was not drawn to compare`);
+        return canFailCheck(shot);
+      });
+    }
+    if (wanted('layout')) await report('layout', () => layoutCheck(h));
+    if (wanted('live')) await report('live', () => liveCheck(h, figures));
+    if (wanted('messages')) {
+      for (const c of MESSAGE_CASES) await report(`messages: ${c.name}`, () => messageCheck(h, server, c));
+      await report(`messages: missing ${MISSING_DATA_FILE}`, () => missingFileCheck(h, opts.native));
+    }
+    await report('local-only', () => {
+      if (h.foreign.length) throw new Error(`requests left 127.0.0.1: ${[...new Set(h.foreign)].join(', ')}`);
+      return 'every request went to 127.0.0.1';
+    });
+  } catch (e) {
+    failures++;
+    console.log(`FAIL run: ${e.message}`);
+  } finally {
+    clearTimeout(deadline);
+    await browser?.close().catch(() => {});
+    server?.server.close();
+  }
+
+  const mb = (n) => (n == null ? 'n/a' : (n / 2 ** 20).toFixed(1) + ' MiB');
+  console.log('figures:');
+  const ms = (n) => (n == null ? 'n/a' : n + ' ms');
+  console.log(`  navigation to first frameDrawn: ${ms(figures.firstFrameMs)}`);
+  console.log(`  live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}`);
+  console.log(`  live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
+    `; audio sample rate: ${figures.rate ?? 'n/a'}`);
+  console.log(`  live JS heap: ${mb(figures.heap)}; wasm memory: ${mb(figures.wasm)}`);
+  console.log(`${passes} passed, ${failures} failed`);
+  process.exit(failures ? 1 : 0);
+}
+
+main();
