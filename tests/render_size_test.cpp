@@ -29,6 +29,8 @@ TEST(RenderSize, TheLargestFitKeepsTheShapeExactly) {
 TEST(RenderSize, SoftwareRasterisersAreKnownByName) {
   EXPECT_TRUE(compat::d3d8::IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
   EXPECT_TRUE(compat::d3d8::IsSoftwareRenderer("softpipe"));
+  EXPECT_TRUE(compat::d3d8::IsSoftwareRenderer(
+      "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)"));
   EXPECT_FALSE(compat::d3d8::IsSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23)"));
   EXPECT_FALSE(compat::d3d8::IsSoftwareRenderer(""));
 }

@@ -262,11 +262,10 @@ function liveCheck(h, figures) {
     for (let i = 0; i < SAMPLES; i++) {
       await new Promise((resolve) => setTimeout(resolve, SAMPLE_EVERY_MS));
       samples.push(await page.evaluate(() => {
-        const t = window.morvaneTest, m = window.morvaneModule;
+        const t = window.morvaneTest;
         return { show: t.showSeconds, at: t.positionAudioTime, now: t.audioContext.currentTime,
-                 first: t.firstShowSeconds, firstAt: t.firstPositionAudioTime, calls: t.positionCalls,
-                 wall: performance.now(), rate: t.audioContext.sampleRate, heap: performance.memory ? performance.memory.usedJSHeapSize : null,
-                 wasm: m && m.HEAPU8 ? m.HEAPU8.length : null };
+                 first: t.firstShowSeconds, firstAt: t.firstPositionAudioTime,
+                 wall: performance.now(), rate: t.audioContext.sampleRate };
       }));
     }
     const first = samples[0], last = samples[samples.length - 1];
@@ -283,7 +282,7 @@ function liveCheck(h, figures) {
     }
     const moved = last.show - first.show, span = (last.wall - first.wall) / 1000;
     if (!(moved > span / 2)) throw new Error(`show time moved ${moved} s in ${span.toFixed(2)} s`);
-    Object.assign(figures, { heap: last.heap, wasm: last.wasm, rate: last.rate });
+    figures.rate = last.rate;
     const words = `show moved ${moved.toFixed(2)} s in ${span.toFixed(2)} s; largest drift from the audio clock ` +
       `${drift.toFixed(3)} s, largest lag behind it when sampled ${lag.toFixed(3)} s`;
     return words + '; ' + await endCheck(page, figures);
@@ -293,9 +292,12 @@ function liveCheck(h, figures) {
 // The rest of the same show: its end brings the "Play again" overlay, which plays it anew.
 async function endCheck(page, figures) {
   await until(page, visible, 'play-again', END_DEADLINE_MS, 'the "Play again" overlay at the end of the show');
-  const frames = await page.evaluate(() => ({ calls: window.morvaneTest.positionCalls,
-                                              seconds: window.morvaneTest.showSeconds }));
-  figures.fps = frames.calls / frames.seconds;
+  // WebAssembly memory only grows, so its size at the end is the most the show took.
+  const end = await page.evaluate(() => ({ calls: window.morvaneTest.positionCalls,
+                                           seconds: window.morvaneTest.showSeconds,
+                                           heap: performance.memory ? performance.memory.usedJSHeapSize : null,
+                                           wasm: window.morvaneModule.HEAPU8.length }));
+  Object.assign(figures, { fps: end.calls / end.seconds, heap: end.heap, wasm: end.wasm });
   const label = (await page.locator('#play-again').innerText()).trim();
   if (label !== 'Play again') throw new Error(`the button says "${label}"`);
   await page.evaluate(() => { window.lastRun = { context: window.morvaneTest.audioContext, module: window.morvaneModule }; });
@@ -503,7 +505,7 @@ async function main() {
   console.log(`  live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}`);
   console.log(`  live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
     `; audio sample rate: ${figures.rate ?? 'n/a'}`);
-  console.log(`  live JS heap: ${mb(figures.heap)}; wasm memory: ${mb(figures.wasm)}`);
+  console.log(`  at the end of the live show: JS heap ${mb(figures.heap)}; wasm memory ${mb(figures.wasm)}`);
   console.log(`${passes} passed, ${failures} failed`);
   process.exit(failures ? 1 : 0);
 }

@@ -39,9 +39,9 @@ bool ReportNoContext(const std::string& reason) {
   return false;
 }
 
-void ExplainSoftwareSize(const char* renderer) {
+void ExplainSoftwareSize(const std::string& renderer) {
   const std::string text = std::string("Drawing at the show's own size: ") +
-                           (renderer ? renderer : "this OpenGL") +
+                           (renderer.empty() ? "this OpenGL" : renderer) +
                            " rasterises in software, where every extra pixel costs frames. "
                            "--resolution WxH (and --msaa N) ask for more.\n";
   OutputDebugStringA(text.c_str());
@@ -67,8 +67,8 @@ bool GlBackBuffer::Init(HWND window, PixelSize deviceSize, const RenderSettings&
   if (host::GlVersion() < host::GlVersionNeeded()) {
     return ReportNoContext("this driver offers OpenGL " + VersionText(host::GlVersion()));
   }
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  software_ = IsSoftwareRenderer(renderer ? renderer : "") && !settings.softwareAsHardware;
+  const std::string renderer = host::RendererName();
+  software_ = IsSoftwareRenderer(renderer) && !settings.softwareAsHardware;
   settings_ = settings;
   deviceSize_ = deviceSize;
   if (!ChooseSamples(settings.samples)) return false;

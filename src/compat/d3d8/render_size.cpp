@@ -16,7 +16,7 @@ PixelSize LargestFit(PixelSize shape, PixelSize area) {
 }
 
 bool IsSoftwareRenderer(std::string_view renderer) {
-  for (const std::string_view software : {"llvmpipe", "softpipe", "swrast"}) {
+  for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
     if (renderer.find(software) != std::string_view::npos) return true;
   }
   return false;

@@ -18,7 +18,8 @@ struct PixelSize {
 // Never smaller than the shape itself: a small window shows the picture scaled down instead.
 PixelSize LargestFit(PixelSize shape, PixelSize area);
 
-// True for Mesa's llvmpipe, softpipe and swrast, whose every pixel costs CPU time.
+// True for Mesa's llvmpipe, softpipe and swrast, and for SwiftShader (the browsers' GPU when there
+// is none), whose every pixel costs CPU time.
 bool IsSoftwareRenderer(std::string_view renderer);
 
 // Real pixels per pixel of the device, in x and y.

@@ -56,6 +56,9 @@ void MakeCurrent(Window* window, void* context);
 void* CurrentGlContext();
 void SwapWindow(Window* window);
 void SetSwapInterval(bool waitForRetrace);
+// The current context's renderer: the GPU or software rasteriser that really draws (a browser
+// names it only when asked through WEBGL_debug_renderer_info).
+std::string RendererName();
 // Major x 10 + minor, of the context's own API (OpenGL or OpenGL ES).
 int GlVersion();
 // The least the rasteriser needs of that API.

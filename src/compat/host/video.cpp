@@ -209,6 +209,11 @@ void SwapWindow(Window* window) { SDL_GL_SwapWindow(window->sdl); }
 
 void SetSwapInterval(bool waitForRetrace) { SDL_GL_SetSwapInterval(waitForRetrace ? 1 : 0); }
 
+std::string RendererName() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer ? renderer : "";
+}
+
 int GlVersion() { return epoxy_gl_version(); }
 
 int GlVersionNeeded() { return kGlMajor * 10 + kGlMinor; }

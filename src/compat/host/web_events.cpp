@@ -7,12 +7,11 @@
 #include <deque>
 
 #include "compat/host/host.h"
+#include "compat/host/web_canvas.h"
 #include "compat/win32/win32.h"
 
 namespace compat::host {
 namespace {
-
-constexpr unsigned kCanvasWindowId = 1;
 
 std::deque<Event>& Queue() {
   static std::deque<Event> queue;
@@ -49,7 +48,7 @@ void Listen() {
   if (listening) return;
   listening = true;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKeyDown);
-  emscripten_set_mousemove_callback("#canvas", nullptr, EM_FALSE, OnMouseMove);
+  emscripten_set_mousemove_callback(kCanvasSelector, nullptr, EM_FALSE, OnMouseMove);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "compat/host/host.h"
+#include "compat/host/web_canvas.h"
 
 struct compat::host::Window {
   bool visible = false;
@@ -14,11 +16,8 @@ struct compat::host::Window {
 namespace compat::host {
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
 // WebGL2 is OpenGL ES 3.0.
 constexpr int kGlEsVersion = 30;
-// The one window there is.
-constexpr unsigned kCanvasWindowId = 1;
 
 std::string& TitleText() {
   static std::string title;
@@ -34,6 +33,19 @@ int& VideoUsers() {
 // gives it back once a frame, in step with the display.
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
   await new Promise(resolve => requestAnimationFrame(resolve));
+});
+
+// The renderer behind the current WebGL context (GL_RENDERER only says "WebKit WebGL"), as a
+// string the caller frees; null when the browser does not tell.
+EM_JS(char*, UnmaskedRenderer, (), {
+  const gl = GL.currentContext && GL.currentContext.GLctx;
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  const name = info && gl.getParameter(info.UNMASKED_RENDERER_WEBGL);
+  if (!name) return 0;
+  const size = lengthBytesUTF8(name) + 1;
+  const text = _malloc(size);
+  stringToUTF8(name, text, size);
+  return text;
 });
 
 }  // namespace
@@ -80,7 +92,7 @@ std::string Title(const Window*) { return TitleText(); }
 
 Size DrawableSize(const Window* window) {
   Size size;
-  if (window) emscripten_get_canvas_element_size(kCanvas, &size.width, &size.height);
+  if (window) emscripten_get_canvas_element_size(kCanvasSelector, &size.width, &size.height);
   return size;
 }
 
@@ -101,7 +113,7 @@ void* CreateGlContext(Window* window, std::string& error) {
   attributes.stencil = false;
   attributes.antialias = false;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
-      emscripten_webgl_create_context(kCanvas, &attributes);
+      emscripten_webgl_create_context(kCanvasSelector, &attributes);
   if (context <= 0) {
     error = "this browser gives the page no WebGL2";
     return nullptr;
@@ -128,6 +140,13 @@ void SwapWindow(Window*) { WaitForAnimationFrame(); }
 
 // The browser always presents in step with the display.
 void SetSwapInterval(bool) {}
+
+std::string RendererName() {
+  char* name = UnmaskedRenderer();
+  const std::string text = name ? name : "";
+  free(name);
+  return text;
+}
 
 int GlVersion() { return emscripten_webgl_get_current_context() > 0 ? kGlEsVersion : 0; }
 
