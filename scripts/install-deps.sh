@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test Morvane.
-# Packages already present are skipped, so a second run takes seconds. --quiet says nothing
-# when there is nothing to install.
+# Installs every Debian package needed to build, run and test Morvane; with --web, also what
+# the web build and its browser checks need (emscripten, Chromium, Node.js: large, and needed
+# by nobody who only plays the show). Packages already present are skipped, so a second run
+# takes seconds. --quiet says nothing when there is nothing to install.
 set -euo pipefail
 quiet=false
-[[ "${1:-}" == "--quiet" ]] && quiet=true
+web=false
+for option in "$@"; do
+  case "$option" in
+    --quiet) quiet=true ;;
+    --web) web=true ;;
+    *) echo "usage: scripts/install-deps.sh [--quiet] [--web]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   build-essential cmake pkg-config git
@@ -18,8 +26,8 @@ packages=(
   lintian desktop-file-utils appstream man-db file dpkg-dev
   pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev llvm
-  emscripten chromium nodejs
 )
+$web && packages+=(emscripten chromium nodejs)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,7 +19,7 @@ while (($#)); do
   esac
 done
 
-./scripts/install-deps.sh --quiet
+./scripts/install-deps.sh --quiet --web
 log=build-web/build.log
 mkdir -p build build-web
 # Debian's emscripten finds its JavaScript modules through Node's global folder.
