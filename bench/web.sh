@@ -7,7 +7,7 @@
 #   bench/web.sh      (after scripts/web.sh --build-only and a desktop build in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-site=build-web/web
+site=build-web/site
 
 total=0
 compressed=0

@@ -10,4 +10,4 @@ rm -rf build-web
 ./scripts/web.sh --build-only
 # playwright-core drives the machine's own Chromium; pngjs reads the pictures.
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node tests/web/web_test.mjs --site build-web/web --golden tests/golden --native build/morvane
+node tests/web/web_test.mjs --site build-web/site --golden tests/golden --native build/morvane

@@ -2,10 +2,10 @@
 # Builds the show for the web and serves it on this machine, printing the address to open.
 #
 #   scripts/web.sh [--port N]     build (the first time takes a few minutes), then serve
-#   scripts/web.sh --build-only   build into build-web/web and stop
+#   scripts/web.sh --build-only   build into build-web/site and stop
 #
 # The data comes from the desktop build (build/Data); the page, morvane.js, morvane.wasm and
-# morvane.data end up in build-web/web, which any static web server can serve as it is.
+# morvane.data end up in build-web/site, which any static web server can serve as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,4 +36,4 @@ fi
 $serve || exit 0
 
 echo "Morvane is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/web
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
