@@ -307,7 +307,11 @@ async function endCheck(page, figures) {
     freshModule: window.morvaneModule !== window.lastRun.module,
   } : null), null, LOAD_DEADLINE_MS, 'the show playing again');
   if (!again.sameContext || !again.freshModule) throw new Error(`played again with ${JSON.stringify(again)}`);
-  return 'at the end the overlay came, and Play again runs a fresh module on the same audio context';
+  // Escape ends the show, as on the desktop.
+  await page.keyboard.press('Escape');
+  await until(page, visible, 'play-again', 10_000, 'the "Play again" overlay after Escape');
+  return 'at the end the overlay came, Play again runs a fresh module on the same audio context, ' +
+    'and Escape ends that one';
 }
 
 // The live canvas: the largest 4:3 box in the window, centred, drawn at device pixels.
