@@ -17,8 +17,8 @@ case "${1:-}" in
     ;;
 esac
 
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+./scripts/install-deps.sh --tests
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=ON -DMORVANE_BUILD_BENCH=ON
 cmake --build build -j"$(nproc)"
 
 # No display is needed: windows open on SDL's off-screen driver (Mesa's software OpenGL).

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/install-deps.sh >/dev/null
+./scripts/install-deps.sh --tests >/dev/null
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" >/dev/null
 

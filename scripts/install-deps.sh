@@ -1,33 +1,54 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test Morvane; with --web, also what
-# the web build and its browser checks need (emscripten, Chromium, Node.js: large, and needed
-# by nobody who only plays the show). Packages already present are skipped, so a second run
-# takes seconds. --quiet says nothing when there is nothing to install.
+# Installs the Debian packages Morvane needs, in three sets: what building and playing the show
+# need (always), the test tools (--tests: GoogleTest, Google Benchmark, Xvfb, PulseAudio, the
+# package checkers, clang's sanitizers and fuzzer), and the web build's tools (--web: emscripten,
+# Chromium, Node.js: large, and needed by nobody who only plays the show). Packages already
+# present are skipped, so a second run takes seconds. --quiet says nothing when there is nothing
+# to install; --list prints the chosen packages, one a line, and installs nothing.
+#
+#   scripts/install-deps.sh [--quiet] [--tests] [--web] [--list]
 set -euo pipefail
 quiet=false
+tests=false
 web=false
+list=false
 for option in "$@"; do
   case "$option" in
     --quiet) quiet=true ;;
+    --tests) tests=true ;;
     --web) web=true ;;
-    *) echo "usage: scripts/install-deps.sh [--quiet] [--web]" >&2; exit 2 ;;
+    --list) list=true ;;
+    *) echo "usage: scripts/install-deps.sh [--quiet] [--tests] [--web] [--list]" >&2; exit 2 ;;
   esac
 done
 
-packages=(
-  build-essential cmake pkg-config git
-  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0
+# Building the program and its data, and playing it: on a screen through GLX or EGL on Mesa, or
+# without one as a video through ffmpeg.
+play_packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libjpeg62-turbo-dev libmpg123-dev libmp3lame-dev libpng-dev
   libfreetype-dev fonts-dejavu-core
-  ffmpeg lame
-  xvfb openbox xdotool libglx-mesa0
-  libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
+  ffmpeg
+)
+test_packages=(
+  lame
+  xvfb openbox xdotool
+  libgtest-dev libgmock-dev libbenchmark-dev
   lintian desktop-file-utils appstream man-db file dpkg-dev
   pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev llvm
 )
-$web && packages+=(emscripten chromium nodejs)
+web_packages=(emscripten chromium nodejs)
+
+packages=("${play_packages[@]}")
+$tests && packages+=("${test_packages[@]}")
+$web && packages+=("${web_packages[@]}")
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -38,17 +38,20 @@ check_program() {
 # The menu entry, the AppStream file and the manual page of an installed tree.
 check_files() {
   local share=$1 name=$2
-  desktop-file-validate "$share/applications/org.morvane.Morvane.desktop" ||
+  desktop-file-validate "$share/applications/org.morvane.morvane.desktop" ||
     fail "$name: the desktop entry does not validate"
-  appstreamcli validate --no-net --pedantic "$share/metainfo/org.morvane.Morvane.metainfo.xml" \
+  appstreamcli validate --no-net --pedantic "$share/metainfo/org.morvane.morvane.metainfo.xml" \
     >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "$name: metainfo"; }
+  # Pedantic notes do not fail the validation; this one names the id itself.
+  ! grep -q 'cid-contains-uppercase-letter' "$work/appstream.txt" ||
+    fail "$name: the AppStream id has capitals"
   local warnings
   warnings=$(MANWIDTH=80 man --warnings -l "$share/man/man6/morvane.6.gz" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "$name: the manual page has warnings: $warnings"
   MANWIDTH=80 man -l "$share/man/man6/morvane.6.gz" 2>/dev/null | grep -q -- '--resolution' ||
     fail "$name: the manual page does not show"
   for size in 16 32 48 256; do
-    [[ -s "$share/icons/hicolor/${size}x${size}/apps/org.morvane.Morvane.png" ]] ||
+    [[ -s "$share/icons/hicolor/${size}x${size}/apps/org.morvane.morvane.png" ]] ||
       fail "$name: no ${size}x${size} icon"
   done
 }
@@ -62,6 +65,17 @@ echo "package-test: making the packages"
 (cd "$build" && cpack -G "DEB;TGZ" >/dev/null)
 deb=$(ls "$build"/morvane_*.deb)
 archive=$(ls "$build"/morvane-*.tar.gz)
+
+# The OpenGL the program loads at run time, and the drivers behind it, are asked for.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in libgl1 libegl1 libsdl2-2.0-0; do
+  [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+for package in libgl1-mesa-dri libglx-mesa0 libegl-mesa0 ffmpeg; do
+  [[ ", $recommends," == *", $package"[\ ,]* ]] || fail "Recommends lacks $package: $recommends"
+done
+echo "package-test: Depends: $depends"
 
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"

@@ -137,7 +137,10 @@ TEST(Options, ResolutionMessagesNameTheProblem) {
     const char* value;
     const char* said;
   } cases[] = {
-      {"1920x1080", "is not 4:3"},
+      {"1920x1080", "is not 4:3, the shape of the picture (for example 1440x1080 or 1600x1200)"},
+      {"1000x1000", "(for example 1280x960 or 1400x1050)"},
+      {"700x400", "(for example 640x480)"},
+      {"6000x5000", "(for example 4096x3072)"},
       {"320x240", "smaller than the show's own 640x480"},
       {"wide", "give WIDTHxHEIGHT"},
       {"70000x52500", "too large"},

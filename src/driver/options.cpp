@@ -26,6 +26,31 @@ bool ParseSize(const char* text, int& value) {
   return *end == '\0';
 }
 
+// The 4:3 sizes people know, from the show's own up; a size that is not 4:3 is answered with
+// those around its height.
+constexpr Resolution kUsualSizes[] = {
+    {false, 640, 480},   {false, 800, 600},   {false, 1024, 768},  {false, 1152, 864},
+    {false, 1280, 960},  {false, 1400, 1050}, {false, 1440, 1080}, {false, 1600, 1200},
+    {false, 1920, 1440}, {false, 2048, 1536}, {false, 2560, 1920}, {false, 2880, 2160},
+    {false, 3200, 2400}, {false, 3840, 2880}, {false, 4096, 3072},
+};
+
+std::string SizeText(const Resolution& size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The tallest usual size no taller than the height, and the next one up, where there are such.
+std::string UsualSizesNear(int height) {
+  const Resolution* below = nullptr;
+  const Resolution* above = nullptr;
+  for (const Resolution& size : kUsualSizes) {
+    if (size.height <= height) below = &size;
+    if (size.height > height && !above) above = &size;
+  }
+  if (below && above) return SizeText(*below) + " or " + SizeText(*above);
+  return SizeText(below ? *below : *above);
+}
+
 bool ParseResolution(const std::string& text, Resolution& resolution, std::string& error) {
   const std::string named = "--resolution " + text;
   if (text == "auto") {
@@ -42,7 +67,7 @@ bool ParseResolution(const std::string& text, Resolution& resolution, std::strin
     error = named + " is too large to draw";
   } else if (width * 3 != height * 4) {
     error = named + " is not 4:3, the shape of the picture (for example " +
-            std::to_string(height / 3 * 4) + "x" + std::to_string(height / 3 * 3) + ")";
+            UsualSizesNear(height) + ")";
   } else if (width < kShowWidth) {
     error = named + " is smaller than the show's own 640x480";
   }

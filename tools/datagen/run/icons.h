@@ -7,7 +7,7 @@
 
 namespace datagen {
 
-inline constexpr const char* kIconName = "org.morvane.Morvane";
+inline constexpr const char* kIconName = "org.morvane.morvane";
 inline const std::vector<int> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 
 // Writes <directory>/hicolor/<N>x<N>/apps/<kIconName>.png for every size.
