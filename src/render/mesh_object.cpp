@@ -1,8 +1,6 @@
 #include "render/mesh_object.h"
 
-#include "render/draw_states.h"
 #include "render/mesh_buffers.h"
-#include "render/toolkit_vertex.h"
 #include "render/vertex_normals.h"
 
 namespace {
@@ -19,79 +17,60 @@ D3DXMATRIX SphereMapMatrix() {
   return m;
 }
 
-}  // namespace
+// The mesh object's part of the shared draw (ToolkitDrawKind): one vertex per mesh vertex, lit by
+// its normal, and the faces as they are, turned by the world matrix.
+struct MeshDraw {
+  static constexpr float kFarPlane = 50.0f;
 
-void MeshObject::SetLight(int index, Light* light) {
-  if (index < 1 || index > kLightSlots) return;
-  lights[index - 1] = light;
-}
+  const MeshObject& object;
+  std::vector<D3DXVECTOR3>& normals;
 
-StatusCode MeshObject::Render() {
-  if (!device || !device->IsReady()) return status::kDeviceNotReady;
-  if (!mesh) return status::kNoMesh;
-  // A hand-filled mesh may claim a count without its array: that draws as nothing.
-  if (mesh->vertexCount <= 0 || !mesh->vertices) return status::kNoVertices;
-  if (mesh->vertexCount > kMaxVertices) return status::kTooManyVertices;
-  if (mesh->faceCount <= 0 || !mesh->faces) return status::kNoFaces;
-  if (mesh->faceCount > kMaxFaces) return status::kTooManyFaces;
-  if (!camera) return status::kNoCamera;
-  if (lighting && !material) return status::kNoMaterial;
-  IDirect3DDevice8* d3dDevice = device->GetD3DDevice();
-
-  ComputeVertexNormals(*mesh, normals_);
-
-  BYTE* vertexBytes = nullptr;
-  if (FAILED(device->GetVertexBuffer()->Lock(0, 0, &vertexBytes, 0))) {
-    return status::kVertexBufferNotLocked;
+  StatusCode CheckLimits() const {
+    const Mesh& mesh = *object.mesh;
+    if (mesh.vertexCount > MeshObject::kMaxVertices) return status::kTooManyVertices;
+    if (mesh.faceCount <= 0 || !mesh.faces) return status::kNoFaces;
+    if (mesh.faceCount > MeshObject::kMaxFaces) return status::kTooManyFaces;
+    return status::kOk;
   }
-  FillMeshVertices(*mesh, normals_.data(), color, reinterpret_cast<ToolkitVertex*>(vertexBytes));
-  device->GetVertexBuffer()->Unlock();
-
-  BYTE* indexBytes = nullptr;
-  if (FAILED(device->GetIndexBuffer()->Lock(0, 0, &indexBytes, 0))) {
-    return status::kIndexBufferNotLocked;
+  void FillVertices(const D3DXMATRIX&, ToolkitVertex* out) {
+    ComputeVertexNormals(*object.mesh, normals);
+    FillMeshVertices(*object.mesh, normals.data(), object.color, out);
   }
-  FillMeshIndices(*mesh, reinterpret_cast<WORD*>(indexBytes));
-  device->GetIndexBuffer()->Unlock();
+  void FillIndices(WORD* out) const { FillMeshIndices(*object.mesh, out); }
+  D3DXMATRIX World() const {
+    return WorldRotation(object.rotationX, object.rotationY, object.rotationZ);
+  }
+  UINT VertexCount() const { return static_cast<UINT>(object.mesh->vertexCount); }
+  UINT PrimitiveCount() const { return static_cast<UINT>(object.mesh->faceCount); }
+  DrawStates States() const;
+};
 
-  if (depthClear) device->ClearDepth(1.0f);
-
-  const D3DXMATRIX world = WorldRotation(rotationX, rotationY, rotationZ);
-  const D3DXMATRIX view = CameraView(*camera);
-  const D3DXMATRIX projection = CameraProjection(*camera, 50.0f);
-  d3dDevice->SetTransform(D3DTS_WORLD, &world);
-  d3dDevice->SetTransform(D3DTS_VIEW, &view);
-  d3dDevice->SetTransform(D3DTS_PROJECTION, &projection);
-
-  const DrawStates states = States();
-  states.Apply(d3dDevice);
-  DrawSharedBuffers(device, static_cast<UINT>(mesh->vertexCount),
-                    static_cast<UINT>(mesh->faceCount));
-  states.Restore(d3dDevice);
-  return status::kOk;
-}
-
-DrawStates MeshObject::States() const {
+DrawStates MeshDraw::States() const {
   DrawStates states;
   states.Group()
-      .Add(TextureChange{texture ? texture->GetD3DTexture() : nullptr})
+      .Add(TextureChange{object.texture ? object.texture->GetD3DTexture() : nullptr})
       .Add(StageStateChange{D3DTSS_COLORARG2, D3DTA_DIFFUSE})
       .Add(StageStateChange{D3DTSS_MAGFILTER, D3DTEXF_LINEAR})
       .Add(StageStateChange{D3DTSS_MINFILTER, D3DTEXF_LINEAR});
-  if (sphereMap) {
+  if (object.sphereMap) {
     states.Add(TextureMatrixChange{SphereMapMatrix()})
         .Add(StageStateChange{D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2})
         .Add(StageStateChange{D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL});
   }
-  if (additive) {
+  if (object.additive) {
     // The source factor stays ONE, the default every toolkit draw leaves behind.
     states.Group()
         .Add(RenderStateChange{D3DRS_ALPHABLENDENABLE, TRUE})
         .Add(RenderStateChange{D3DRS_DESTBLEND, D3DBLEND_ONE})
         .Add(RenderStateChange{D3DRS_ZWRITEENABLE, FALSE});
   }
-  if (!culling) states.Group().Add(RenderStateChange{D3DRS_CULLMODE, D3DCULL_NONE});
-  if (flatShading) states.Group().Add(RenderStateChange{D3DRS_SHADEMODE, D3DSHADE_FLAT});
-  states.Group().Add(LightingChange{lighting, specular, ambient, material, &lights});
+  if (!object.culling) states.Group().Add(RenderStateChange{D3DRS_CULLMODE, D3DCULL_NONE});
+  if (object.flatShading) states.Group().Add(RenderStateChange{D3DRS_SHADEMODE, D3DSHADE_FLAT});
+  states.Group().Add(LightingChange{object.lighting, object.specular, object.ambient,
+                                    object.material, &object.lights});
   return states;
 }
+
+}  // namespace
+
+StatusCode MeshObject::Render() { return RenderToolkitDraw(*this, MeshDraw{*this, normals_}); }

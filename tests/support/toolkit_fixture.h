@@ -1,6 +1,6 @@
 // Helpers for the toolkit tests: small data files written into the test's temporary directory,
 // a device that records every call a draw makes, and a real device on the off-screen context
-// with readers for its states.
+// with readers for its states; on either, what a mesh object or a particle system is given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,11 @@
 
 #include "compat/d3d8/d3d8.h"
 #include "platform/d3d_render_device.h"
+#include "render/camera.h"
+#include "render/light.h"
+#include "render/material.h"
 #include "render/mesh.h"
+#include "render/texture.h"
 #include "support/device_fixture.h"
 
 namespace toolkit_test {
@@ -195,5 +199,44 @@ class ToolkitDeviceTest : public DeviceFixture {
 };
 
 bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b, float tolerance = 1e-6f);
+
+// What a draw of a mesh object or a particle system is given: a 4 x 3 quad, a camera, a
+// material and four lights.
+struct DrawInputs {
+  DrawInputs() { quad.BuildQuad(4.0f, 3.0f); }
+
+  // A draw of the quad through the camera: ready to render.
+  template <class Draw>
+  Draw MakeDrawOn(RenderDevice* device) {
+    Draw draw(device);
+    draw.SetMesh(&quad);
+    draw.SetCamera(&camera);
+    return draw;
+  }
+
+  Mesh quad;
+  Camera camera;
+  Material material;
+  Light light1, light2, light3, light4;
+};
+
+// A draw of the kind Draw (MeshObject or ParticleSystem) on the recording device, with a texture
+// that holds the fake Direct3D texture only where a test puts it in.
+template <class Draw>
+class ToolkitDrawCallsTest : public ::testing::Test, protected DrawInputs {
+ protected:
+  Draw MakeDraw() { return MakeDrawOn<Draw>(&device); }
+
+  RecordingRenderDevice device;
+  FakeD3DTexture d3dTexture;
+  Texture texture{&device};
+};
+
+// A draw of the kind Draw on a real device.
+template <class Draw>
+class ToolkitDrawDeviceTest : public ToolkitDeviceTest, protected DrawInputs {
+ protected:
+  Draw MakeDraw() { return MakeDrawOn<Draw>(&device); }
+};
 
 }  // namespace toolkit_test
