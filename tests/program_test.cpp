@@ -110,12 +110,23 @@ TEST_F(ProgramTest, TheManualPageNamesEveryOption) {
   EXPECT_GT(options, 10);
 }
 
+// Refused at once, before the scenes load (only the music is there to load).
 TEST_F(ProgramTest, FramesNeedAWritableFolder) {
   AddMusic();
   std::ofstream(program.folder + "/taken") << "a file, not a folder";
-  const ProgramEnd end = RunCopy(program, {"--frames", program.folder + "/taken"});
-  EXPECT_EQ(Describe(end), "exit status 1");
-  EXPECT_NE(end.errors.find("cannot make the directory"), std::string::npos);
+  const struct {
+    std::string folder;
+    const char* said;
+  } cases[] = {
+      {program.folder + "/taken", "cannot make the directory"},
+      {"/proc", "cannot write into the directory /proc"},  // even root cannot add files there
+  };
+  for (const auto& c : cases) {
+    const ProgramEnd end = RunCopy(program, {"--frames", c.folder});
+    EXPECT_EQ(Describe(end), "exit status 1");
+    EXPECT_NE(end.errors.find(c.said), std::string::npos) << end.errors;
+    EXPECT_EQ(end.errors.find("Tried to"), std::string::npos) << end.errors;
+  }
 }
 
 // A size or multisampling that cannot be drawn is refused before anything opens or is written.
