@@ -2,15 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include "formats/heightmap_format.h"
 #include "fuzz_targets.h"
 #include "input_file.h"
 #include "promise.h"
 #include "render/mesh.h"
 
 namespace {
-
-// The show's own heightmap scale (Zwart en Wit's terrain).
-constexpr float kHeightDivisor = 3.85f;
 
 void CheckEmpty(const Mesh& mesh, const char* target) {
   Promise(mesh.vertexCount == 0 && mesh.faceCount == 0 && !mesh.vertices && !mesh.restVertices &&
@@ -59,7 +57,8 @@ bool HeightmapAccepts(const std::uint8_t* data, std::size_t size) {
   const std::string path = InputFile(data + 2, size - 2);
   Promise(!path.empty(), "heightmap", "the input file can be written");
   Mesh mesh;
-  const StatusCode status = mesh.LoadHeightmap(path.c_str(), kHeightDivisor, width, depth);
+  const float divisor = formats::heightmap::kTerrainDivisor;  // the show's own
+  const StatusCode status = mesh.LoadHeightmap(path.c_str(), divisor, width, depth);
   Promise(status == 0 || status == -41 || status == -42, "heightmap", "a known status");
   Promise((status == -41) == (width == 0 || depth == 0), "heightmap",
           "only a dimension outside 1 ... 255 is refused as such");

@@ -2,72 +2,50 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
+#include "formats/msh_format.h"
 #include "support/test_images.h"
 #include "support/test_mp3.h"
 
 namespace {
 
+namespace msh = formats::msh;
 using Bytes = std::vector<std::uint8_t>;
+using formats::AppendInt32;
 using test_support::BmpParts;
 using test_support::BuildBmp;
 using test_support::PaddedRows;
-
-// Little-endian, as the show's files are.
-void PutWord(Bytes& bytes, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
-}
-
-void PutInt32(Bytes& bytes, std::int32_t value) {
-  PutWord(bytes, static_cast<std::uint32_t>(value));
-}
-
-void PutFloat(Bytes& bytes, float value) { PutWord(bytes, std::bit_cast<std::uint32_t>(value)); }
 
 Bytes Truncated(Bytes bytes, std::size_t keep) {
   bytes.resize(std::min(keep, bytes.size()));
   return bytes;
 }
 
-// --- .msh: "EMV", vertex count and records, face count and records ----------------------------
-
-Bytes Msh(const std::vector<std::array<float, 3>>& vertices,
-          const std::vector<std::array<std::int32_t, 3>>& faces) {
-  Bytes bytes{'E', 'M', 'V'};
-  PutInt32(bytes, static_cast<std::int32_t>(vertices.size()));
-  for (const auto& vertex : vertices) {
-    for (float coordinate : vertex) PutFloat(bytes, coordinate);
-  }
-  PutInt32(bytes, static_cast<std::int32_t>(faces.size()));
-  for (const auto& face : faces) {
-    for (std::int32_t index : face) PutInt32(bytes, index);
-  }
-  return bytes;
-}
+// --- .msh (formats/msh_format.h) ---------------------------------------------------------------
 
 std::vector<Seed> MeshSeeds() {
-  const std::vector<std::array<float, 3>> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  const std::vector<std::array<std::int32_t, 3>> twoFaces = {{0, 1, 2}, {0, 2, 3}};
-  const std::vector<std::array<float, 3>> tetrahedron = {
-      {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const std::vector<std::array<std::int32_t, 3>> fourFaces = {
-      {0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
-  Bytes negativeCount{'E', 'M', 'V'};
-  PutInt32(negativeCount, -1);
-  Bytes hugeFaceCount = Msh(square, {});
-  hugeFaceCount.resize(hugeFaceCount.size() - 4);
-  PutInt32(hugeFaceCount, 0x7FFFFFFF);
-  Bytes wrongMagic = Msh(square, twoFaces);
+  const std::vector<msh::Vertex> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const std::vector<msh::Face> twoFaces = {{0, 1, 2}, {0, 2, 3}};
+  const std::vector<msh::Vertex> tetrahedron = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const std::vector<msh::Face> fourFaces = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+  Bytes negativeCount;
+  msh::AppendMagic(negativeCount);
+  AppendInt32(negativeCount, -1);
+  Bytes hugeFaceCount = msh::Encode(square, {});
+  hugeFaceCount.resize(msh::FaceCountOffset(square.size()));
+  AppendInt32(hugeFaceCount, 0x7FFFFFFF);
+  Bytes wrongMagic = msh::Encode(square, twoFaces);
   wrongMagic[2] = 'W';
+  // Six bytes into the second vertex.
+  const std::size_t inAVertex = msh::FaceCountOffset(1) + 6;
   return {
-      {"square.msh", Msh(square, twoFaces), SeedOutcome::Accepted},
-      {"tetrahedron.msh", Msh(tetrahedron, fourFaces), SeedOutcome::Accepted},
-      {"empty.msh", Msh({}, {}), SeedOutcome::Accepted},
-      {"cut-in-a-vertex.msh", Truncated(Msh(square, twoFaces), 3 + 4 + 12 + 6),
+      {"square.msh", msh::Encode(square, twoFaces), SeedOutcome::Accepted},
+      {"tetrahedron.msh", msh::Encode(tetrahedron, fourFaces), SeedOutcome::Accepted},
+      {"empty.msh", msh::Encode({}, {}), SeedOutcome::Accepted},
+      {"cut-in-a-vertex.msh", Truncated(msh::Encode(square, twoFaces), inAVertex),
        SeedOutcome::Refused},
-      {"face-past-the-vertices.msh", Msh(square, {{0, 1, 4}}), SeedOutcome::Refused},
-      {"negative-face-index.msh", Msh(square, {{0, -1, 2}}), SeedOutcome::Refused},
+      {"face-past-the-vertices.msh", msh::Encode(square, {{0, 1, 4}}), SeedOutcome::Refused},
+      {"negative-face-index.msh", msh::Encode(square, {{0, -1, 2}}), SeedOutcome::Refused},
       {"negative-vertex-count.msh", negativeCount, SeedOutcome::Refused},
       {"huge-face-count.msh", hugeFaceCount, SeedOutcome::Refused},
       {"wrong-magic.msh", wrongMagic, SeedOutcome::Refused},

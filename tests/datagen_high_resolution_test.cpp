@@ -14,6 +14,7 @@
 #include "catalog.h"
 #include "compat/d3dx/image.h"
 #include "compat/d3dx/image_file.h"
+#include "formats/high_resolution_set.h"
 #include "run/contact_sheet.h"
 #include "support/png_file.h"
 #include "support/temp_files.h"
@@ -85,13 +86,13 @@ TEST_P(HighResolutionFileTest, IsFourTimesTheSizeInTheSameFormat) {
   Image original, large;
   compat::d3dx::ImageFileFormat originalFormat, largeFormat;
   ASSERT_TRUE(Decode(kData / entry.name, original, originalFormat));
-  ASSERT_TRUE(Decode(kData / datagen::kHighResolutionFolder / entry.name, large, largeFormat));
+  ASSERT_TRUE(Decode(kData / formats::kHighResolutionFolder / entry.name, large, largeFormat));
   EXPECT_EQ(largeFormat, originalFormat);
-  EXPECT_EQ(large.width, original.width * datagen::kHighResolutionScale);
-  EXPECT_EQ(large.height, original.height * datagen::kHighResolutionScale);
+  EXPECT_EQ(large.width, original.width * formats::kHighResolutionScale);
+  EXPECT_EQ(large.height, original.height * formats::kHighResolutionScale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textures, HighResolutionFileTest, ::testing::ValuesIn(datagen::Textures()),
+INSTANTIATE_TEST_SUITE_P(Textures, HighResolutionFileTest, ::testing::ValuesIn(datagen::kTextures),
                          [](const ::testing::TestParamInfo<datagen::TextureEntry>& info) {
                            const std::string name = info.param.name;
                            return name.substr(0, name.find('.'));
@@ -109,11 +110,11 @@ class HighResolutionDesignTest : public ::testing::TestWithParam<DesignCase> {};
 TEST_P(HighResolutionDesignTest, ShrunkBackItIsTheOriginal) {
   const DesignCase& c = GetParam();
   const Image original = Load(kData / c.name);
-  const Image large = Load(kData / datagen::kHighResolutionFolder / c.name);
-  const std::uint32_t factor = datagen::kHighResolutionScale;
+  const Image large = Load(kData / formats::kHighResolutionFolder / c.name);
+  const std::uint32_t factor = formats::kHighResolutionScale;
   const double same = MeanDifference(BoxDown(large, factor, 0), original);
   const double moved = MeanDifference(BoxDown(large, factor, static_cast<int>(factor)), original);
-  const Image other = Load(kData / datagen::kHighResolutionFolder / c.otherLayout);
+  const Image other = Load(kData / formats::kHighResolutionFolder / c.otherLayout);
   const double otherLayout = MeanDifference(BoxDown(other, factor, 0), original);
   EXPECT_LT(same, c.closeBelow);
   EXPECT_GT(moved, c.movedAbove);
@@ -141,7 +142,7 @@ TEST(ContactSheetTest, IsWrittenWithItsHighResolutionPanel) {
   ASSERT_TRUE(test_support::ReadPicture(path, sheet));
   std::filesystem::remove(path);
   EXPECT_EQ(sheet.width, 1440);
-  EXPECT_GT(sheet.height, 2 * 50 * datagen::kHighResolutionScale) << "two crops, each 200 high";
+  EXPECT_GT(sheet.height, 2 * 50 * formats::kHighResolutionScale) << "two crops, each 200 high";
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <numeric>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,8 +20,11 @@
 #include "catalog.h"
 #include "compat/d3dx/image.h"
 #include "compat/d3dx/image_file.h"
+#include "formats/heightmap_format.h"
 #include "render/math_helpers.h"
 #include "render/mesh.h"
+#include "support/program_run.h"
+#include "support/temp_files.h"
 
 namespace datagen {
 // Test names and failures show the file, not the bytes of the entry.
@@ -29,10 +34,13 @@ void PrintTo(const TextureEntry& entry, std::ostream* out) { *out << entry.name;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using formats::heightmap::kTerrainBytes;
+using formats::heightmap::kTerrainDivisor;
+using formats::heightmap::kTerrainSide;
 
 std::vector<datagen::TextureEntry> Sprites() {
   std::vector<datagen::TextureEntry> sprites;
-  for (const datagen::TextureEntry& entry : datagen::Textures())
+  for (const datagen::TextureEntry& entry : datagen::kTextures)
     if (entry.border != datagen::Border::Any) sprites.push_back(entry);
   return sprites;
 }
@@ -42,9 +50,11 @@ std::string TestName(const ::testing::TestParamInfo<datagen::TextureEntry>& info
   return name.substr(0, name.find('.'));
 }
 
-std::string DataPath(const std::string& name) {
-  return (std::filesystem::path(MORVANE_EXECUTABLE).parent_path() / "Data" / name).string();
+std::filesystem::path DataFolder() {
+  return std::filesystem::path(MORVANE_EXECUTABLE).parent_path() / "Data";
 }
+
+std::string DataPath(const std::string& name) { return (DataFolder() / name).string(); }
 
 Bytes ReadData(const std::string& name) {
   Bytes bytes;
@@ -74,7 +84,7 @@ V3 Vertex(const Mesh& mesh, int i) {
 // --- Every file is there ----------------------------------------------------------------------
 
 TEST(DatagenFilesTest, TheBuildWroteEveryFileTheShowReads) {
-  std::vector<std::string> names = {"Demo.mp3"};
+  std::vector<std::string> names = {datagen::kMusicFile};
   for (const datagen::FileGroup& group : datagen::VisualGroups())
     names.insert(names.end(), group.names.begin(), group.names.end());
   EXPECT_EQ(names.size(), 31u);
@@ -83,6 +93,27 @@ TEST(DatagenFilesTest, TheBuildWroteEveryFileTheShowReads) {
     EXPECT_TRUE(std::filesystem::is_regular_file(DataPath(name), ec)) << name;
     EXPECT_GT(std::filesystem::file_size(DataPath(name), ec), 0u) << name;
   }
+}
+
+TEST(DatagenFilesTest, ItsListOfOutputsIsExactlyWhatTheBuildWrote) {
+  const test_support::ProgramEnd end = test_support::RunProgram(
+      MORVANE_DATAGEN, {"--list-outputs"}, {}, std::chrono::seconds(30),
+      test_support::TempPath("outputs.txt"));
+  ASSERT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
+  std::vector<std::string> listed;
+  std::istringstream lines(end.output);
+  for (std::string line; std::getline(lines, line);) listed.push_back(line);
+
+  const std::filesystem::path data = DataFolder();
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    if (entry.is_regular_file())
+      written.push_back(entry.path().lexically_relative(data).generic_string());
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(listed, written);
+  EXPECT_EQ(listed.size(), 31u + std::size(datagen::kTextures)) << "and the high-resolution set";
 }
 
 // --- Meshes -------------------------------------------------------------------------------------
@@ -234,9 +265,13 @@ D3DXVECTOR3 CameraAt(float t) {
 class DatagenTerrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(terrain.LoadHeightmap(DataPath("Scape1_.raw").c_str(), 3.85f, 64, 64), 0);
+    ASSERT_EQ(terrain.LoadHeightmap(DataPath(datagen::kScapeFile).c_str(), kTerrainDivisor,
+                                    kTerrainSide, kTerrainSide),
+              0);
   }
-  float HeightAt(int column, int row) const { return terrain.vertices[3 * (row * 64 + column) + 1]; }
+  float HeightAt(int column, int row) const {
+    return terrain.vertices[3 * (row * kTerrainSide + column) + 1];
+  }
   // The highest corner of the grid cell under (x, z), or -inf off the grid.
   float GroundBelow(float x, float z) const {
     const int c = static_cast<int>(std::floor(x + 32)), r = static_cast<int>(std::floor(z + 32));
@@ -248,7 +283,7 @@ class DatagenTerrainTest : public ::testing::Test {
 };
 
 TEST_F(DatagenTerrainTest, TheFlyingCameraStaysClearOfTheGroundAtEveryTurn) {
-  ASSERT_EQ(std::filesystem::file_size(DataPath("Scape1_.raw")), 4096u);
+  ASSERT_EQ(std::filesystem::file_size(DataPath(datagen::kScapeFile)), kTerrainBytes);
   float closest = 1e9f;
   for (int step = 0; step <= 3000; ++step) {
     const D3DXVECTOR3 eye = CameraAt(static_cast<float>(step) * 0.01f);
@@ -330,7 +365,7 @@ TEST_P(DatagenTextureTest, IsAPlainBottomUpBitmapOrABaselineJpeg) {
   EXPECT_EQ(frames, std::vector<int>{0xC0});
 }
 
-INSTANTIATE_TEST_SUITE_P(Textures, DatagenTextureTest, ::testing::ValuesIn(datagen::Textures()),
+INSTANTIATE_TEST_SUITE_P(Textures, DatagenTextureTest, ::testing::ValuesIn(datagen::kTextures),
                          TestName);
 
 class DatagenSpriteTest : public ::testing::TestWithParam<datagen::TextureEntry> {};

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "formats/high_resolution_set.h"
 #include "support/program_run.h"
 #include "support/temp_files.h"
 
@@ -176,12 +177,11 @@ std::string ExpectedMessage(const std::string& file) {
 
 // The high-resolution set is read only above 640 x 480, and the same loader reads every one of
 // its files: a bitmap, a JPEG and a sprite stand for the rest.
-constexpr const char* kHighResolutionFolder = "hd";
 constexpr const char* kHighResolutionSamples[] = {"Logo.bmp", "Greets1.jpg", "Particle.bmp"};
 constexpr const char* kHighResolutionSize = "1920x1440";
 
 bool InHighResolutionSet(const std::string& file) {
-  return fs::path(file).parent_path() == kHighResolutionFolder;
+  return fs::path(file).parent_path() == formats::kHighResolutionFolder;
 }
 
 const fs::path& BuiltData() {
@@ -434,7 +434,7 @@ TEST(FaultMatrix, ADamagedHighResolutionPictureIsNamedAndPassedOver) {
   std::map<std::string, Bytes> originals = ShowFiles();
   std::vector<Case> cases;
   for (const char* sample : kHighResolutionSamples) {
-    const std::string name = std::string(kHighResolutionFolder) + "/" + sample;
+    const std::string name = std::string(formats::kHighResolutionFolder) + "/" + sample;
     originals[name] = ReadBytes(BuiltData() / name);
     ASSERT_FALSE(originals[name].empty()) << name << " was not generated";
     for (Damage damage : kDamages) cases.push_back({name, damage});

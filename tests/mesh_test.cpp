@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/msh_format.h"
 #include "render/file.h"
 #include "render/mesh.h"
 #include "support/temp_files.h"
@@ -14,10 +15,9 @@
 
 namespace {
 
-using toolkit_test::AppendFloat;
-using toolkit_test::AppendInt32;
+namespace msh = formats::msh;
+using formats::AppendInt32;
 using toolkit_test::Bytes;
-using toolkit_test::MshBytes;
 using toolkit_test::WriteTempFile;
 
 void ExpectEmpty(const Mesh& mesh) {
@@ -107,7 +107,8 @@ TEST(MeshLoadTest, ANewMeshIsEmpty) {
 }
 
 TEST(MeshLoadTest, TwoZeroCountsLoadAnEmptyMesh) {
-  Bytes bytes{'E', 'M', 'V'};
+  Bytes bytes;
+  msh::AppendMagic(bytes);
   AppendInt32(bytes, 0);
   AppendInt32(bytes, 0);
   const std::string path = WriteTempFile("empty.msh", bytes);
@@ -122,7 +123,7 @@ TEST(MeshLoadTest, LoadsPositionsFacesAndARestCopy) {
   const std::vector<std::array<float, 3>> vertices = {
       {1.5f, -2.0f, 3.25f}, {0.0f, 1.0f, 0.0f}, {-4.0f, 0.5f, 2.0f}, {7.0f, 8.0f, 9.0f}};
   const std::vector<std::array<std::int32_t, 3>> faces = {{0, 1, 2}, {3, 2, 1}};
-  const std::string path = WriteTempFile("shape.msh", MshBytes(vertices, faces));
+  const std::string path = WriteTempFile("shape.msh", msh::Encode(vertices, faces));
   Mesh mesh;
   ASSERT_EQ(mesh.Load(path.c_str(), 1.0f), 0);
   ASSERT_EQ(mesh.vertexCount, 4);
@@ -142,7 +143,7 @@ TEST(MeshLoadTest, LoadsPositionsFacesAndARestCopy) {
 
 TEST(MeshLoadTest, ScaleMultipliesVerticesAndTheRestCopy) {
   const std::string path =
-      WriteTempFile("scaled.msh", MshBytes({{100.0f, -50.0f, 2.0f}}, {{0, 0, 0}}));
+      WriteTempFile("scaled.msh", msh::Encode({{100.0f, -50.0f, 2.0f}}, {{0, 0, 0}}));
   Mesh mesh;
   ASSERT_EQ(mesh.Load(path.c_str(), 0.01f), 0);
   const float expected[3] = {1.0f, -0.5f, 0.02f};
@@ -156,7 +157,7 @@ TEST(MeshLoadTest, ScaleMultipliesVerticesAndTheRestCopy) {
 }
 
 TEST(MeshLoadTest, ExtraBytesAfterTheLastFaceAreIgnored) {
-  Bytes bytes = MshBytes(kTriangle, kOneFace);
+  Bytes bytes = msh::Encode(kTriangle, kOneFace);
   for (int i = 0; i < 100; ++i) bytes.push_back(0xAB);
   const std::string path = WriteTempFile("extra.msh", bytes);
   Mesh mesh;
@@ -166,7 +167,7 @@ TEST(MeshLoadTest, ExtraBytesAfterTheLastFaceAreIgnored) {
 }
 
 TEST(MeshLoadTest, AReadOnlyFileLoads) {
-  const std::string path = WriteTempFile("readonly.msh", MshBytes(kTriangle, kOneFace));
+  const std::string path = WriteTempFile("readonly.msh", msh::Encode(kTriangle, kOneFace));
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -177,7 +178,7 @@ TEST(MeshLoadTest, AReadOnlyFileLoads) {
 }
 
 TEST(MeshLoadTest, LoadReplacesAnEarlierShape) {
-  const std::string path = WriteTempFile("replace.msh", MshBytes(kTriangle, kOneFace));
+  const std::string path = WriteTempFile("replace.msh", msh::Encode(kTriangle, kOneFace));
   Mesh mesh;
   mesh.BuildQuad(2.0f, 2.0f);
   ASSERT_EQ(mesh.Load(path.c_str(), 1.0f), 0);
@@ -201,15 +202,16 @@ Bytes WithInt32At(Bytes bytes, std::size_t offset, std::int32_t value) {
 }
 
 TEST(MeshLoadTest, BadFilesAreRefusedAndLeaveTheMeshEmpty) {
-  const Bytes good = MshBytes(kTriangle, kOneFace);  // 11 + 12 x 4 = 59 bytes
+  const Bytes good = msh::Encode(kTriangle, kOneFace);  // 11 + 12 x 4 = 59 bytes
   ASSERT_EQ(good.size(), 59u);
-  Bytes onlyMagic{'E', 'M', 'V'};
-  Bytes noFaceCount{'E', 'M', 'V'};
+  Bytes onlyMagic;
+  msh::AppendMagic(onlyMagic);
+  Bytes noFaceCount = onlyMagic;
   AppendInt32(noFaceCount, 1);
-  for (int i = 0; i < 3; ++i) AppendFloat(noFaceCount, 1.0f);
-  Bytes hugeVertexCount{'E', 'M', 'V'};
+  msh::AppendVertex(noFaceCount, {1.0f, 1.0f, 1.0f});
+  Bytes hugeVertexCount = onlyMagic;
   AppendInt32(hugeVertexCount, 0x7FFFFFFF);
-  for (int i = 0; i < 30; ++i) AppendFloat(hugeVertexCount, 1.0f);
+  for (int i = 0; i < 10; ++i) msh::AppendVertex(hugeVertexCount, {1.0f, 1.0f, 1.0f});
   const struct {
     const char* name;
     Bytes bytes;

@@ -3,19 +3,22 @@
 #include <memory>
 #include <new>
 
+#include "formats/heightmap_format.h"
 #include "render/file.h"
 #include "render/mesh.h"
+
+namespace heightmap = formats::heightmap;
 
 StatusCode Mesh::LoadHeightmap(const char* path, float heightDivisor, std::int32_t width,
                                std::int32_t depth) {
   Free();
   // Below 1 there is no grid to make (and the counts would turn negative).
-  if (width > 255 || depth > 255 || width < 1 || depth < 1) return status::kHeightmapTooLarge;
+  if (!heightmap::SidesAllowed(width, depth)) return status::kHeightmapTooLarge;
 
   File file;
   if (file.Open(path) < 0) return status::kHeightmapNotOpened;
-  const DWORD sampleCount = static_cast<DWORD>(width * depth);
-  std::unique_ptr<signed char[]> samples(new (std::nothrow) signed char[sampleCount]);
+  const DWORD sampleCount = static_cast<DWORD>(heightmap::FileBytes(width, depth));
+  std::unique_ptr<heightmap::Sample[]> samples(new (std::nothrow) heightmap::Sample[sampleCount]);
   if (!samples || file.Read(samples.get(), sampleCount) < 0) {
     file.Close();
     return status::kHeightmapTruncated;
@@ -32,9 +35,8 @@ StatusCode Mesh::LoadHeightmap(const char* path, float heightDivisor, std::int32
   for (std::int32_t j = 0; j < depth; ++j) {
     for (std::int32_t l = 0; l < width; ++l) {
       const std::int32_t i = j * width + l;
-      const float sample = static_cast<float>(samples[i]);
       vertices[3 * i] = static_cast<float>(l) - static_cast<float>(width) * 0.5f;
-      vertices[3 * i + 1] = 1.0f - sample / heightDivisor;
+      vertices[3 * i + 1] = heightmap::Height(samples[i], heightDivisor);
       vertices[3 * i + 2] = static_cast<float>(j) - static_cast<float>(depth) * 0.5f;
       texCoords[2 * i] = (l % 2 == 1) ? 0.18f : 0.0f;
       texCoords[2 * i + 1] = (j % 2 == 1) ? 0.18f : 0.0f;

@@ -1,11 +1,15 @@
 #include "render/mesh.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "formats/msh_format.h"
 #include "render/file.h"
+
+namespace msh = formats::msh;
 
 static_assert(std::endian::native == std::endian::little,
               "the counts and records of a .msh file are copied as they lie");
@@ -27,8 +31,8 @@ class ByteReader {
   }
 
   // Whether count records of recordBytes each can still follow; never for a negative count.
-  bool Holds(std::int32_t count, DWORD recordBytes) const {
-    return count >= 0 && static_cast<std::uint64_t>(count) * recordBytes <= left_;
+  bool Holds(std::int32_t count, std::size_t recordBytes) const {
+    return msh::Holds(count, recordBytes, left_);
   }
 
  private:
@@ -67,11 +71,12 @@ StatusCode Mesh::Load(const char* path, float scale) {
   }
   ByteReader reader(bytes.get(), size);
 
-  char magic[3];
-  if (reader.Read(magic, 3) < 0) return status::kMeshTruncated;
-  if (magic[0] != 'E' || magic[1] != 'M' || magic[2] != 'V') return status::kMeshNotEmv;
+  std::array<char, msh::kMagic.size()> magic;
+  if (reader.Read(magic.data(), magic.size()) < 0) return status::kMeshTruncated;
+  if (!msh::IsMagic(magic)) return status::kMeshNotEmv;
 
-  if (reader.Read(&vertexCount, 4) < 0 || !reader.Holds(vertexCount, 12)) {
+  if (reader.Read(&vertexCount, msh::kCountBytes) < 0 ||
+      !reader.Holds(vertexCount, msh::kVertexBytes)) {
     Free();
     return status::kMeshTruncated;
   }
@@ -81,8 +86,8 @@ StatusCode Mesh::Load(const char* path, float scale) {
     return status::kMeshTruncated;
   }
   for (std::int32_t i = 0; i < vertexCount; ++i) {
-    float position[3];
-    if (reader.Read(position, 12) < 0) {
+    msh::Vertex position;
+    if (reader.Read(position.data(), msh::kVertexBytes) < 0) {
       Free();
       return status::kMeshTruncated;
     }
@@ -91,12 +96,12 @@ StatusCode Mesh::Load(const char* path, float scale) {
     vertices[3 * i + 2] = position[2] * scale;
   }
 
-  if (reader.Read(&faceCount, 4) < 0 || !reader.Holds(faceCount, 12)) {
+  if (reader.Read(&faceCount, msh::kCountBytes) < 0 || !reader.Holds(faceCount, msh::kFaceBytes)) {
     Free();
     return status::kMeshTruncated;
   }
   faces = new (std::nothrow) std::int32_t[static_cast<std::size_t>(faceCount) * 3];
-  if (!faces || reader.Read(faces, static_cast<DWORD>(faceCount) * 12) < 0) {
+  if (!faces || reader.Read(faces, static_cast<DWORD>(faceCount * msh::kFaceBytes)) < 0) {
     Free();
     return status::kMeshTruncated;
   }

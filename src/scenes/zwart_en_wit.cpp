@@ -2,6 +2,7 @@
 
 #include "base/status.h"
 #include "compat/win32/win32.h"
+#include "formats/heightmap_format.h"
 #include "platform/render_device.h"
 #include "platform/timer.h"
 #include "render/light.h"
@@ -86,7 +87,8 @@ SceneResult ZwartEnWit::Init(RenderDevice* device) {
   FillZwartEnWitCloud(darkCloud, 31, 33);
 
   const SceneFile files[] = {
-      HeightmapFile(&terrain, "Data\\Scape1_.raw", 3.85f, 64, 64,
+      HeightmapFile(&terrain, "Data\\Scape1_.raw", formats::heightmap::kTerrainDivisor,
+                    formats::heightmap::kTerrainSide, formats::heightmap::kTerrainSide,
                     "ZwartEnWit (Scene): Tried to load heightmap: Data\\Scape1_.raw"),
       TextureFile(&lightSpriteTexture, "Data\\WhiteParticle.bmp", 64, 64,
                   "ZwartEnWit (Scene): Tried to load texture: Data\\WhiteParticle.bmp"),

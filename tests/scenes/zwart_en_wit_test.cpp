@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "formats/heightmap_format.h"
 #include "platform/timer.h"
 #include "scenes/shared_random.h"
 #include "support/scene_fixture.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+namespace heightmap = formats::heightmap;
 using scene_test::LookAt;
 using scene_test::NearColour;
 using scene_test::SameMatrix;
@@ -34,8 +36,9 @@ class ZwartEnWitTest : public scene_test::SceneTest {
 
   void WriteAllData() {
     scene_test::Bytes heights;
-    for (int j = 0; j < 64; ++j) {
-      for (int l = 0; l < 64; ++l) heights.push_back(static_cast<std::uint8_t>(Sample(l, j)));
+    for (int j = 0; j < heightmap::kTerrainSide; ++j) {
+      for (int l = 0; l < heightmap::kTerrainSide; ++l)
+        heightmap::AppendSample(heights, Sample(l, j));
     }
     Data().Write("Data\\Scape1_.raw", heights);
     // Black light sprites add nothing and white dark sprites multiply by one, so the clouds
@@ -226,11 +229,11 @@ TEST_F(ZwartEnWitTest, TheSheetIsTheTerrainFlattenedAndTheTerrainComesBackEveryF
     ASSERT_EQ(device.Draws().size(), 4u);
     const DrawRecord& terrain = device.Draws()[2];
     const DrawRecord& sheet = device.Draws()[3];
-    for (int j = 0; j < 64; ++j) {
-      for (int l = 0; l < 64; ++l) {
-        const int i = j * 64 + l;
+    for (int j = 0; j < heightmap::kTerrainSide; ++j) {
+      for (int l = 0; l < heightmap::kTerrainSide; ++l) {
+        const int i = j * heightmap::kTerrainSide + l;
         ASSERT_FLOAT_EQ(terrain.positions[3 * i + 1],
-                        1.0f - static_cast<float>(Sample(l, j)) / 3.85f)
+                        1.0f - static_cast<float>(Sample(l, j)) / heightmap::kTerrainDivisor)
             << "vertex " << i;
         ASSERT_EQ(sheet.positions[3 * i + 1], -13.45f) << "vertex " << i;
         ASSERT_EQ(sheet.positions[3 * i], terrain.positions[3 * i]);
@@ -321,7 +324,7 @@ TEST_F(ZwartEnWitTest, FailedDrawsGoToTheDebuggerOutputAndTheFrameStillSucceeds)
 TEST_F(ZwartEnWitTest, PictureShowsTheGreyBackgroundAndTheFoggedSheetBelow) {
   // Flat ground at height 1, above the camera: seen from below it is culled, and the sheet far
   // beneath shows alone.
-  Data().Write("Data\\Scape1_.raw", scene_test::Bytes(64 * 64, 0));
+  Data().Write("Data\\Scape1_.raw", scene_test::Bytes(heightmap::kTerrainBytes, 0));
   ZwartEnWit scene;
   ASSERT_FALSE(IsFailure(scene.Init(&device)));
   SetClockMilliseconds(0);

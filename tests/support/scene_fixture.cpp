@@ -13,6 +13,7 @@
 #include "compat/d3d8/present_hook.h"
 #include "compat/d3dx/d3dx8.h"
 #include "compat/run_config.h"
+#include "formats/msh_format.h"
 #include "scenes/marble_puzzle_state.h"
 #include "scenes/shared_random.h"
 #include "scenes/velmo.h"
@@ -78,12 +79,12 @@ Bytes SphereMsh(float radius, int rings, int segments) {
       if (ring < rings - 1) addFace(b, d, c);  // nor at the bottom one
     }
   }
-  return toolkit_test::MshBytes(vertices, faces);
+  return formats::msh::Encode(vertices, faces);
 }
 
 Bytes OctahedronMsh(float radius) {
   const float r = radius;
-  return toolkit_test::MshBytes(
+  return formats::msh::Encode(
       {{r, 0, 0}, {-r, 0, 0}, {0, r, 0}, {0, -r, 0}, {0, 0, r}, {0, 0, -r}},
       {{2, 0, 4}, {2, 4, 1}, {2, 1, 5}, {2, 5, 0}, {3, 4, 0}, {3, 1, 4}, {3, 5, 1}, {3, 0, 5}});
 }
@@ -94,7 +95,7 @@ Bytes RingMsh(int points) {
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(points);
     vertices.push_back({100.0f * std::cos(angle), 100.0f * std::sin(angle), 10.0f});
   }
-  return toolkit_test::MshBytes(vertices, {});
+  return formats::msh::Encode(vertices, {});
 }
 
 Bytes SolidBmp(int width, int height, std::uint32_t rgb) {

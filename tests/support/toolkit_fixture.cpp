@@ -1,37 +1,16 @@
 #include "support/toolkit_fixture.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 
+#include "formats/little_endian.h"
 #include "render/mesh.h"
 #include "support/temp_files.h"
 
 namespace toolkit_test {
 
-void AppendInt32(Bytes& bytes, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back((bits >> shift) & 0xFF);
-}
-
-void AppendFloat(Bytes& bytes, float value) {
-  AppendInt32(bytes, std::bit_cast<std::int32_t>(value));
-}
-
-Bytes MshBytes(const std::vector<std::array<float, 3>>& vertices,
-               const std::vector<std::array<std::int32_t, 3>>& faces) {
-  Bytes bytes{'E', 'M', 'V'};
-  AppendInt32(bytes, static_cast<std::int32_t>(vertices.size()));
-  for (const auto& v : vertices) {
-    for (float c : v) AppendFloat(bytes, c);
-  }
-  AppendInt32(bytes, static_cast<std::int32_t>(faces.size()));
-  for (const auto& f : faces) {
-    for (std::int32_t i : f) AppendInt32(bytes, i);
-  }
-  return bytes;
-}
+using formats::AppendInt32;
 
 Bytes BmpBytes(int width, int height, const std::function<std::uint32_t(int, int)>& colourAt) {
   const int rowBytes = (width * 3 + 3) & ~3;

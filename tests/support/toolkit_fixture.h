@@ -26,13 +26,6 @@ namespace toolkit_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void AppendInt32(Bytes& bytes, std::int32_t value);
-void AppendFloat(Bytes& bytes, float value);
-
-// "EMV", the vertex count and records, the face count and records.
-Bytes MshBytes(const std::vector<std::array<float, 3>>& vertices,
-               const std::vector<std::array<std::int32_t, 3>>& faces);
-
 // A 24-bit uncompressed Windows bitmap; colourAt(x, y) gives 0xRRGGBB with y = 0 the top row.
 Bytes BmpBytes(int width, int height, const std::function<std::uint32_t(int, int)>& colourAt);
 

@@ -2,23 +2,10 @@
 
 #include "image/bmp_writer.h"
 #include "image/jpeg_writer.h"
-#include "mesh/mesh_data.h"
 #include "terrain/scape.h"
 
 namespace datagen {
 namespace {
-
-constexpr ImageFormat kBmp = ImageFormat::Bmp;
-constexpr ImageFormat kJpg = ImageFormat::Jpeg;
-
-struct MeshEntry {
-  const char* name;
-  MeshData (*build)();
-};
-constexpr MeshEntry kMeshes[] = {
-    {"Bol.msh", BuildBol}, {"Cube.msh", BuildCube}, {"Hedra.msh", BuildHedra},
-    {"Palen.msh", BuildPalen}};
-constexpr const char* kScapeName = "Scape1_.raw";
 
 std::uint32_t NameSeed(std::string_view name) {
   std::uint32_t h = 2166136261u;
@@ -28,39 +15,8 @@ std::uint32_t NameSeed(std::string_view name) {
 
 }  // namespace
 
-const std::vector<TextureEntry>& Textures() {
-  static const std::vector<TextureEntry> entries = {
-      {"Logo.bmp", 640, 200, kBmp, Border::Any, "type", DrawLogo},
-      {"Screes.bmp", 640, 200, kBmp, Border::Any, "type", DrawScrees},
-      {"Plek.bmp", 640, 200, kBmp, Border::Any, "type", DrawPlek},
-      {"Sterf.bmp", 640, 200, kBmp, Border::Any, "type", DrawSterf},
-      {"Greets1.jpg", 640, 300, kJpg, Border::Any, "type", DrawGreets1},
-      {"Greets2.jpg", 640, 300, kJpg, Border::Any, "type", DrawGreets2},
-      {"Greets3.jpg", 640, 300, kJpg, Border::Any, "type", DrawGreets3},
-      {"Zuwe1.jpg", 640, 480, kJpg, Border::Any, "pictures", DrawZuwe},
-      {"WobrelBack.jpg", 640, 480, kJpg, Border::Any, "pictures", DrawWobrelBack},
-      {"Bot1.bmp", 256, 256, kBmp, Border::Any, "surfaces", DrawBot},
-      {"Paddo.bmp", 256, 256, kBmp, Border::Any, "surfaces", DrawPaddo},
-      {"Chess.jpg", 256, 256, kJpg, Border::Any, "surfaces", DrawChess},
-      {"Velmo2.jpg", 256, 256, kJpg, Border::Any, "surfaces", DrawVelmo2},
-      {"Velmo.jpg", 256, 256, kJpg, Border::Any, "surfaces", DrawVelmo},
-      {"Wolk.jpg", 128, 128, kJpg, Border::Any, "surfaces", DrawWolk},
-      {"Checker.jpg", 256, 256, kJpg, Border::Any, "terrain", DrawChecker},
-      {"LafBlauwtje.jpg", 256, 256, kJpg, Border::Any, "terrain", DrawLafBlauwtje},
-      {"Marble1.jpg", 64, 64, kJpg, Border::Any, "marbles", DrawMarble1},
-      {"Marble2.jpg", 64, 64, kJpg, Border::Any, "marbles", DrawMarble2},
-      {"Marble3.jpg", 64, 64, kJpg, Border::Any, "marbles", DrawMarble3},
-      {"Marble4.jpg", 64, 64, kJpg, Border::Any, "marbles", DrawMarble4},
-      {"Particle.bmp", 64, 64, kBmp, Border::Black, "sprites", DrawParticle},
-      {"WhiteParticle.bmp", 64, 64, kBmp, Border::Black, "sprites", DrawWhiteParticle},
-      {"BlackParticle.bmp", 64, 64, kBmp, Border::White, "sprites", DrawBlackParticle},
-      {"Stekel.jpg", 64, 64, kJpg, Border::Black, "sprites", DrawStekel},
-  };
-  return entries;
-}
-
 const TextureEntry* FindTexture(std::string_view name) {
-  for (const TextureEntry& entry : Textures())
+  for (const TextureEntry& entry : kTextures)
     if (name == entry.name) return &entry;
   return nullptr;
 }
@@ -77,7 +33,7 @@ bool DrawTexture(const TextureEntry& entry, Image8& image, std::string& error, i
 
 std::vector<FileGroup> TextureGroups() {
   std::vector<FileGroup> groups;
-  for (const TextureEntry& entry : Textures()) {
+  for (const TextureEntry& entry : kTextures) {
     FileGroup* group = nullptr;
     for (FileGroup& g : groups)
       if (g.title == entry.group) group = &g;
@@ -93,7 +49,7 @@ std::vector<FileGroup> TextureGroups() {
 std::vector<FileGroup> VisualGroups() {
   FileGroup meshes{"meshes", {}};
   for (const MeshEntry& m : kMeshes) meshes.names.push_back(m.name);
-  std::vector<FileGroup> groups = {meshes, {"terrain", {kScapeName}}};
+  std::vector<FileGroup> groups = {meshes, {"terrain", {kScapeFile}}};
   for (const FileGroup& textures : TextureGroups()) {
     FileGroup* same = nullptr;  // the terrain's pictures join its heightmap
     for (FileGroup& g : groups)
@@ -115,7 +71,7 @@ bool BuildVisualFile(std::string_view name, std::vector<std::uint8_t>& bytes, st
       return true;
     }
   }
-  if (name == kScapeName) {
+  if (name == kScapeFile) {
     bytes = BuildScape();
     return true;
   }

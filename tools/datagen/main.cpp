@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "outputs.h"
 #include "run/contact_sheet.h"
 #include "run/generate.h"
 #include "run/icons.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(datagen::kUsage, stdout);
+    return 0;
+  }
+  if (options.listOutputs) {
+    datagen::PrintOutputs(stdout);
     return 0;
   }
 

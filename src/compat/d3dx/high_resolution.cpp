@@ -7,11 +7,13 @@
 
 #include "compat/run_config.h"
 #include "compat/win32/win32.h"
+#include "formats/high_resolution_set.h"
 
 namespace compat::d3dx {
 namespace {
 
-constexpr const char* kFolder = "hd";
+// The most the set holds, counted as the factors are.
+constexpr auto kLargestFactor = static_cast<std::uint32_t>(formats::kHighResolutionScale);
 
 // Folders already reported missing, so that a run without the set says so once.
 std::set<std::string>& MissingFolders() {
@@ -36,15 +38,16 @@ void SayMissing(const std::string& path, const std::string& resolved) {
 
 std::string HighResolutionPath(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
-  if (slash == std::string::npos) return std::string(kFolder) + "\\" + path;
-  return path.substr(0, slash + 1) + kFolder + path[slash] + path.substr(slash + 1);
+  const std::string folder = formats::kHighResolutionFolder;
+  if (slash == std::string::npos) return folder + "\\" + path;
+  return path.substr(0, slash + 1) + folder + path[slash] + path.substr(slash + 1);
 }
 
 std::uint32_t DetailFactor(float detailScale) {
   if (!(detailScale > 1.0f)) return 1;
   const float factor = std::ceil(detailScale);
-  return factor >= static_cast<float>(kHighResolutionScale) ? kHighResolutionScale
-                                                            : static_cast<std::uint32_t>(factor);
+  return factor >= static_cast<float>(kLargestFactor) ? kLargestFactor
+                                                      : static_cast<std::uint32_t>(factor);
 }
 
 bool LoadHighResolution(const char* path, float detailScale, Image& image,

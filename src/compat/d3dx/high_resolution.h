@@ -1,6 +1,6 @@
-// The high-resolution set: every picture again at four times its size, in a folder "hd" beside
-// the originals, for devices that draw at more pixels than they ask for. It only ever adds
-// detail: where a file is missing or damaged, the original is used and the show goes on.
+// The high-resolution set (formats/high_resolution_set.h), for devices that draw at more pixels
+// than they ask for. It only ever adds detail: where a file is missing or damaged, the original
+// is used and the show goes on.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include "compat/d3dx/image_file.h"
 
 namespace compat::d3dx {
-
-inline constexpr std::uint32_t kHighResolutionScale = 4;
 
 // "Data\Logo.bmp" -> "Data\hd\Logo.bmp", in the path's own separators.
 std::string HighResolutionPath(const std::string& path);

@@ -1,34 +1,14 @@
 #include "mesh/mesh_data.h"
 
-#include <cstring>
+#include "formats/msh_format.h"
 
 namespace datagen {
-namespace {
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void PutFloat(std::vector<std::uint8_t>& out, float f) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &f, sizeof bits);
-  Put32(out, bits);
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> EncodeMsh(const MeshData& mesh) {
-  std::vector<std::uint8_t> out = {'E', 'M', 'V'};
-  out.reserve(11 + 12 * (mesh.vertices.size() + mesh.faces.size()));
-  Put32(out, static_cast<std::uint32_t>(mesh.vertices.size()));
-  for (const Vec3& v : mesh.vertices) {
-    PutFloat(out, v.x);
-    PutFloat(out, v.y);
-    PutFloat(out, v.z);
-  }
-  Put32(out, static_cast<std::uint32_t>(mesh.faces.size()));
-  for (const auto& f : mesh.faces)
-    for (std::int32_t i : f) Put32(out, static_cast<std::uint32_t>(i));
-  return out;
+  std::vector<formats::msh::Vertex> positions;
+  positions.reserve(mesh.vertices.size());
+  for (const Vec3& v : mesh.vertices) positions.push_back({v.x, v.y, v.z});
+  return formats::msh::Encode(positions, mesh.faces);
 }
 
 void AddFacing(MeshData& mesh, std::int32_t a, std::int32_t b, std::int32_t c, Vec3 outward) {

@@ -14,8 +14,7 @@ struct MeshData {
   std::vector<std::array<std::int32_t, 3>> faces;
 };
 
-// "EMV", the vertex count, x y z floats, the face count, three int32 indices per face; all
-// little-endian, no padding.
+// The .msh file of the mesh (formats/msh_format.h).
 std::vector<std::uint8_t> EncodeMsh(const MeshData& mesh);
 
 // Appends the triangle wound so that the show's face normal (p0 - p1) x (p1 - p2), which equals

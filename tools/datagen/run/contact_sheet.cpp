@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "formats/high_resolution_set.h"
 #include "image/draw.h"
 #include "image/png_writer.h"
 #include "image/text.h"
@@ -70,7 +71,7 @@ struct DetailCrop {
 };
 constexpr DetailCrop kDetailCrops[] = {{"Logo.bmp", 236, 78}, {"Greets1.jpg", 156, 60}};
 constexpr int kCropWidth = 160, kCropHeight = 50;
-constexpr int kDetailRow = kCropHeight * kHighResolutionScale + kCaption + kGap;
+constexpr int kDetailRow = kCropHeight * formats::kHighResolutionScale + kCaption + kGap;
 
 Image8 Crop(const Image8& image, int x0, int y0, int width, int height) {
   Image8 crop{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
@@ -91,7 +92,7 @@ struct SheetLayers {
 int DetailPanelHeight() { return static_cast<int>(std::size(kDetailCrops)) * kDetailRow; }
 
 bool DrawDetailPanel(const Typesetter& type, SheetLayers layers, int top, std::string& error) {
-  const int k = kHighResolutionScale;
+  const int k = formats::kHighResolutionScale;
   const int right = kMargin + kCropWidth * k + kGap;
   int y = top;
   for (const DetailCrop& crop : kDetailCrops) {
@@ -115,7 +116,7 @@ bool DrawDetailPanel(const Typesetter& type, SheetLayers layers, int top, std::s
     type.Draw(layers.captions, kMargin, bottom + 18, caption, crop.name);
     type.Draw(layers.details, kMargin, bottom + 34, detail, "the show's file, enlarged 4 x");
     type.Draw(layers.captions, static_cast<float>(right), bottom + 18, caption,
-              std::string(kHighResolutionFolder) + "/" + crop.name);
+              std::string(formats::kHighResolutionFolder) + "/" + crop.name);
     type.Draw(layers.details, static_cast<float>(right), bottom + 34, detail,
               "the high-resolution file, drawn again at 4 x the size");
     y += kDetailRow;
@@ -131,7 +132,7 @@ bool WriteContactSheet(const std::string& path, const music::Pcm* music, std::st
 
   // Shelf layout: tiles left to right, a new row when the next one does not fit.
   std::vector<Tile> tiles;
-  for (const TextureEntry& entry : Textures()) {
+  for (const TextureEntry& entry : kTextures) {
     Tile tile{&entry, {}, 1, 1};
     if (!DrawTexture(entry, tile.image, error)) return false;
     Scale(tile.image, tile.scaleNum, tile.scaleDen);
@@ -190,7 +191,7 @@ bool WriteContactSheet(const std::string& path, const music::Pcm* music, std::st
       Blit(sheet, Image8{panel.width, panel.height, panel.rgb}, kMargin, musicTop, 1, 1);
     }
     type.Draw(captions, kMargin, static_cast<float>(musicTop + kMusicHeight + 18),
-              {Face::SansBold, 13.0f, 0.3f, 1.0f, 0.0f}, "Demo.mp3");
+              {Face::SansBold, 13.0f, 0.3f, 1.0f, 0.0f}, kMusicFile);
     type.Draw(details, kMargin, static_cast<float>(musicTop + kMusicHeight + 34),
               {Face::Mono, 11.0f, 0.0f, 1.0f, 0.0f},
               "spectrogram and loudness, scene changes marked");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "formats/high_resolution_set.h"
 #include "run/file_io.h"
 
 namespace datagen {
@@ -46,11 +47,11 @@ Job VisualJob(const FileGroup& group, const std::string& directory, int scale) {
 Job MusicJob(const GenerateOptions& options, GenerateResult& result) {
   const std::string directory = options.outputDirectory;
   const bool keep = options.keepMusic;
-  const std::string files = directory.empty() ? "(synthesised for the contact sheet)" : "Demo.mp3";
+  const std::string files = directory.empty() ? "(synthesised for the contact sheet)" : kMusicFile;
   return {"music", files, [directory, keep, &result](std::string& error) {
             auto pcm = std::make_shared<music::Pcm>(music::SynthesiseSoundtrack());
             if (!directory.empty()) {
-              const std::string path = directory + "/Demo.mp3";
+              const std::string path = directory + "/" + kMusicFile;
               if (!music::WriteMp3(*pcm, path + ".part", error)) return false;
               if (!MoveIntoPlace(path + ".part", path, error)) return false;
             }
@@ -64,7 +65,7 @@ Job MusicJob(const GenerateOptions& options, GenerateResult& result) {
 bool Generate(const GenerateOptions& options, GenerateResult& result, std::string& error) {
   const Clock::time_point start = Clock::now();
   const std::string& out = options.outputDirectory;
-  const std::string highResolution = out + "/" + kHighResolutionFolder;
+  const std::string highResolution = out + "/" + formats::kHighResolutionFolder;
   if (!out.empty() && !(MakeDirectory(out, error) && MakeDirectory(highResolution, error)))
     return false;
 
@@ -74,7 +75,7 @@ bool Generate(const GenerateOptions& options, GenerateResult& result, std::strin
   if (!out.empty()) {
     // The large pictures first, so no thread is left with one at the end.
     for (const FileGroup& group : TextureGroups())
-      jobs.push_back(VisualJob(group, highResolution, kHighResolutionScale));
+      jobs.push_back(VisualJob(group, highResolution, formats::kHighResolutionScale));
     for (const FileGroup& group : VisualGroups()) jobs.push_back(VisualJob(group, out, 1));
   }
 

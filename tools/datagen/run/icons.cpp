@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "catalog.h"
+#include "formats/high_resolution_set.h"
 #include "image/png_writer.h"
 #include "textures/textures.h"
 
@@ -92,7 +92,7 @@ bool WriteIcon(const Canvas& texture, int size, const std::string& path, std::st
 }  // namespace
 
 bool WriteIcons(const std::string& directory, std::string& error) {
-  Canvas texture = Canvas::Scaled(64, 64, kHighResolutionScale);
+  Canvas texture = Canvas::Scaled(64, 64, formats::kHighResolutionScale);
   if (!DrawMarble1(texture, error)) return false;
   for (const int size : kIconSizes) {
     const std::string size_text = std::to_string(size) + "x" + std::to_string(size);

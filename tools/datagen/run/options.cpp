@@ -21,6 +21,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(options.contactSheet)) return false;
     } else if (arg == "--icons") {
       if (!value(options.iconDirectory)) return false;
+    } else if (arg == "--list-outputs") {
+      options.listOutputs = true;
     } else if (arg == "--no-music") {
       options.music = false;
     } else if (arg == "--help" || arg == "-h") {
@@ -30,8 +32,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
   }
-  if (!options.help && options.outputDirectory.empty() && options.contactSheet.empty() &&
-      options.iconDirectory.empty()) {
+  if (!options.help && !options.listOutputs && options.outputDirectory.empty() &&
+      options.contactSheet.empty() && options.iconDirectory.empty()) {
     error = "nothing to do: give --out DIR, --contact-sheet FILE.png, --icons DIR or several";
     return false;
   }

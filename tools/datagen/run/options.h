@@ -10,6 +10,7 @@ struct Options {
   std::string contactSheet;     // --contact-sheet FILE.png
   std::string iconDirectory;    // --icons DIR
   bool music = true;            // --no-music: pictures and meshes only, for quick iterations
+  bool listOutputs = false;     // --list-outputs
   bool help = false;
 };
 
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "usage: datagen --out DIR [--contact-sheet FILE.png] [--no-music] [--icons DIR]\n"
     "       datagen --contact-sheet FILE.png\n"
     "       datagen --icons DIR\n"
+    "       datagen --list-outputs\n"
     "\n"
     "Generates every data file of Morvane (meshes, heightmap, textures, music) into DIR,\n"
     "the same bytes on every run.\n"
@@ -27,6 +29,7 @@ constexpr const char* kUsage =
     "  --contact-sheet FILE.png  one picture of every texture and of the music\n"
     "  --no-music                skip the music (Demo.mp3 and the sheet's music panel)\n"
     "  --icons DIR               the application icon, as DIR/hicolor/NxN/apps/*.png\n"
+    "  --list-outputs            every file --out writes, one path under DIR a line\n"
     "  --help                    this text\n";
 
 }  // namespace datagen

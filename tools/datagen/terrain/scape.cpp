@@ -8,9 +8,12 @@
 
 #include "core/mathx.h"
 #include "core/noise.h"
+#include "formats/heightmap_format.h"
 
 namespace datagen {
 namespace {
+
+namespace heightmap = formats::heightmap;
 
 constexpr float kClearRadius = 14.0f;
 constexpr float kCeiling = -2.6f;  // highest ground inside the clear radius
@@ -54,20 +57,19 @@ float Height(float x, float z) {
 
 // Height of the ground, before the rounding to a byte, at grid point (column, row).
 float GroundHeight(int column, int row) {
-  return Height(static_cast<float>(column - kScapeSize / 2),
-                static_cast<float>(row - kScapeSize / 2));
+  return Height(static_cast<float>(column - heightmap::kTerrainSide / 2),
+                static_cast<float>(row - heightmap::kTerrainSide / 2));
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> BuildScape() {
   std::vector<std::uint8_t> out;
-  out.reserve(kScapeSize * kScapeSize);
-  for (int row = 0; row < kScapeSize; ++row) {
-    for (int column = 0; column < kScapeSize; ++column) {
-      const float s = std::round((1.0f - GroundHeight(column, row)) * kScapeDivisor);
-      const int sample = static_cast<int>(std::clamp(s, -128.0f, 127.0f));
-      out.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(sample)));
+  out.reserve(heightmap::kTerrainBytes);
+  for (int row = 0; row < heightmap::kTerrainSide; ++row) {
+    for (int column = 0; column < heightmap::kTerrainSide; ++column) {
+      const float height = GroundHeight(column, row);
+      heightmap::AppendSample(out, heightmap::SampleFor(height, heightmap::kTerrainDivisor));
     }
   }
   return out;
