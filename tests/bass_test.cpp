@@ -17,6 +17,7 @@
 #include "compat/bass/play_position.h"
 #include "compat/clock.h"
 #include "compat/run_config.h"
+#include "support/scoped_run_config.h"
 #include "support/temp_files.h"
 #include "support/test_mp3.h"
 
@@ -30,14 +31,11 @@ class BassTest : public ::testing::Test {
   void SetUp() override {
     BASS_Free();
     compat::bass_testing::ResetAll();
-    savedSilent_ = compat::Config().silent;
-    compat::Config().silent = true;
     compat::UseManualClock(kStart);
   }
 
   void TearDown() override {
     BASS_Free();
-    compat::Config().silent = savedSilent_;
     compat::UseRealClock();
     compat::bass_testing::ResetAll();
   }
@@ -62,7 +60,7 @@ class BassTest : public ::testing::Test {
   }
 
  private:
-  bool savedSilent_ = false;
+  test_support::ScopedRunConfig silent_{compat::RunConfig{.silent = true}};
 };
 
 TEST_F(BassTest, StreamKeepsTheFilesFormat) {
@@ -383,13 +381,15 @@ class BassDeviceTest : public BassTest {
  protected:
   void SetUp() override {
     BassTest::SetUp();
-    compat::Config().silent = false;
     compat::UseRealClock();
   }
   void TearDown() override {
     BassTest::TearDown();
     unsetenv("SDL_AUDIODRIVER");
   }
+
+ private:
+  test_support::ScopedRunConfig audible_{compat::RunConfig{}};  // not silent: a device opens
 };
 
 TEST_F(BassDeviceTest, MissingAudioDriverIsADriverError) {

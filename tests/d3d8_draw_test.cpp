@@ -29,7 +29,7 @@ class DrawTest : public DeviceFixture {
  protected:
   void SetUp() override {
     DeviceFixture::SetUp();
-    compat::Config().render = render;
+    DrawWith(render);
     ASSERT_EQ(device.Create(640, 480), 0);
     d3d = device.GetD3DDevice();
     d3d->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -193,8 +193,10 @@ TEST_F(ScaledDrawTest, TheDeviceStillSeesItsOwnSize) {
 // multisampled, and follows the window when it is resized.
 TEST_F(ScaledDrawTest, FollowsTheWindowOnAHardwareRasteriser) {
   device.Shutdown();
-  compat::Config().windowed = true;
-  compat::Config().render = {true, 0, 0, compat::kAutomaticSamples, true};
+  compat::RunConfig live = QuietConfig();
+  live.windowed = true;
+  live.render = {true, 0, 0, compat::kAutomaticSamples, true};
+  compat::UseRunConfig(live);
   ASSERT_EQ(device.Create(640, 480), 0);
   const struct {
     int windowWidth, windowHeight;
@@ -219,7 +221,8 @@ TEST_F(ScaledDrawTest, FollowsTheWindowOnAHardwareRasteriser) {
 // Multisampled edges are blended with what lies behind them; the inside stays exact.
 TEST_F(ScaledDrawTest, MultisampledEdgesAreResolvedBeforeTheyAreRead) {
   device.Shutdown();
-  compat::Config().render.samples = 4;
+  render.samples = 4;
+  DrawWith(render);
   ASSERT_EQ(device.Create(640, 480), 0);
   d3d = device.GetD3DDevice();
   d3d->SetRenderState(D3DRS_LIGHTING, FALSE);

@@ -330,8 +330,7 @@ class D3dxHighResolutionTest : public D3dxTextureTest {
  protected:
   void SetUp() override {
     D3dxTextureTest::SetUp();
-    compat::Config().render.width = 1920;
-    compat::Config().render.height = 1440;
+    DrawWith({.width = 1920, .height = 1440});
     CreateDevice();
     Write("Q.bmp", QuadrantBmp(4, 2));
   }

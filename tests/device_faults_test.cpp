@@ -93,8 +93,7 @@ class DeviceFaultsTest : public DeviceFixture {
     ResetEverything();
     d3d8_faults::Install();
     compat::bass_testing::ResetAll();
-    compat::Config().silent = true;
-    compat::Config().presentToWindow = false;
+    compat::UseRunConfig(InProcessShowConfig());
     compat::SetBaseDirectory(std::filesystem::path(MORVANE_EXECUTABLE).parent_path().string());
     compat::UseVirtualClock(1);
     compat::SetDebugSink([this](const char* text) { debugOutput.emplace_back(text); });

@@ -94,7 +94,9 @@ TEST_F(DriverTest, MusicTimeFollowsTheClockFrameByFrame) {
 }
 
 TEST_F(DriverTest, MusicTimeNeverRunsBackwardsOnTheLiveClock) {
-  compat::Config().presentToWindow = true;
+  compat::RunConfig presented = InProcessShowConfig();
+  presented.presentToWindow = true;
+  compat::UseRunConfig(presented);
   Script().onRender = [](RenderDevice* device, int render) {
     if (render == 60) PostMessageA(device->GetWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
     return MakeSceneResult(nullptr, nullptr);

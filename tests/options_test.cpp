@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "compat/run_config.h"
 #include "driver/options.h"
+#include "driver/run_mode.h"
 
 namespace {
 
@@ -210,6 +213,57 @@ TEST(Options, TakesAValueJoinedByAnEqualsSign) {
   EXPECT_EQ(options.fps, 25);
   EXPECT_FALSE(Parse({"--Frames=out"}, options, error));
   EXPECT_EQ(error, "unknown option '--Frames=out'");
+}
+
+// Live, the picture follows the window and is multisampled unless told otherwise; frames for
+// files are drawn off-screen at the original size. Two knobs come from the environment.
+TEST(RunConfigOf, FollowsTheOptionsAndTheEnvironment) {
+  constexpr compat::RenderSettings kLive{.followWindow = true,
+                                         .samples = compat::kAutomaticSamples};
+  const struct {
+    std::vector<const char*> arguments;
+    std::map<std::string, std::string> environment;
+    compat::RunConfig expected;
+  } cases[] = {
+      {{}, {}, {.render = kLive}},
+      {{"--windowed", "--silent", "--vsync", "--debug"},
+       {},
+       {.windowed = true, .vsync = true, .silent = true, .debugOutput = true, .render = kLive}},
+      {{"--resolution", "1280x960", "--msaa", "2"},
+       {},
+       {.render = {.width = 1280, .height = 960, .samples = 2}}},
+      {{"--resolution", "auto", "--msaa", "0"},
+       {},
+       {.render = {.followWindow = true, .samples = 0}}},
+      {{"--frames", "out"},
+       {},
+       {.windowed = true, .presentToWindow = false, .onScreenMessages = false, .offscreen = true}},
+      {{"--capture", "show.mp4", "--resolution", "1920x1440", "--msaa", "4", "--silent"},
+       {},
+       {.windowed = true,
+        .silent = true,
+        .presentToWindow = false,
+        .onScreenMessages = false,
+        .offscreen = true,
+        .render = {.width = 1920, .height = 1440, .samples = 4}}},
+      {{},
+       {{"MORVANE_WEBGL2_ONLY", "1"}},
+       {.render = {.followWindow = true, .samples = compat::kAutomaticSamples, .webGl2Only = true}}},
+      {{}, {{"MORVANE_WEBGL2_ONLY", "yes"}}, {.render = kLive}},
+      {{}, {{"MORVANE_POSITION_LOG", "/tmp/positions.txt"}},
+       {.render = kLive, .positionLog = "/tmp/positions.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.environment));
+    Options options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.arguments, options, error)) << error;
+    const Environment environment = [&c](const char* name) -> const char* {
+      const auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(RunConfigOf(options, environment), c.expected);
+  }
 }
 
 }  // namespace

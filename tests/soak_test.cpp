@@ -35,8 +35,7 @@ class SoakTest : public DeviceFixture {
  protected:
   void SetUp() override {
     DeviceFixture::SetUp();
-    compat::Config().silent = true;
-    compat::Config().presentToWindow = false;
+    compat::UseRunConfig(InProcessShowConfig());
     // Stepped, never drawn: the soak watches memory over whole shows, not pictures.
     compat::SetPresentHook([](const compat::PresentedFrame&) { return false; }, false);
     compat::SetBaseDirectory(std::filesystem::path(MORVANE_EXECUTABLE).parent_path().string());

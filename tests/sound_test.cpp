@@ -12,6 +12,7 @@
 #include "platform/sound_error_text.h"
 #include "platform/sound_stream.h"
 #include "platform/sound_system.h"
+#include "support/scoped_run_config.h"
 #include "support/temp_files.h"
 #include "support/test_mp3.h"
 
@@ -64,8 +65,6 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     BASS_Free();
     compat::bass_testing::ResetAll();
-    savedSilent_ = compat::Config().silent;
-    compat::Config().silent = true;
     compat::UseManualClock(50.0);
     compat::SetDebugSink([this](const char* text) { debugLines_.emplace_back(text); });
   }
@@ -73,7 +72,6 @@ class SoundTest : public ::testing::Test {
   void TearDown() override {
     compat::SetDebugSink(nullptr);
     BASS_Free();
-    compat::Config().silent = savedSilent_;
     compat::UseRealClock();
     compat::bass_testing::ResetAll();
   }
@@ -87,7 +85,7 @@ class SoundTest : public ::testing::Test {
   std::vector<std::string> debugLines_;
 
  private:
-  bool savedSilent_ = false;
+  test_support::ScopedRunConfig silent_{compat::RunConfig{.silent = true}};
 };
 
 TEST_F(SoundTest, SecondLiveSystemWarnsOnceAtItsConstruction) {

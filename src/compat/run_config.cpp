@@ -23,12 +23,16 @@ std::string& BaseDirectoryStorage() {
   return directory;
 }
 
-}  // namespace
-
-RunConfig& Config() {
+RunConfig& InstalledConfig() {
   static RunConfig config;
   return config;
 }
+
+}  // namespace
+
+void UseRunConfig(const RunConfig& config) { InstalledConfig() = config; }
+
+const RunConfig& CurrentRunConfig() { return InstalledConfig(); }
 
 void SetBaseDirectory(std::string directory) { BaseDirectoryStorage() = std::move(directory); }
 

@@ -1,5 +1,6 @@
-// How this run of the show meets the machine: set once by the command line, read by the
-// stand-ins. The defaults are the plain show: full screen, sound, nothing extra.
+// How this run of the show meets the machine: one value, made by the entry point from the command
+// line (or the page) and installed once before anything opens; the stand-ins only read it. The
+// defaults are the plain show: full screen, sound, nothing extra.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,8 @@ struct RenderSettings {
                                     // the hardware path on a machine without one)
   bool webGl2Only = false;  // draw with only what WebGL2 offers, as the web build must, so that
                             // the two pictures can be compared on the desktop
+
+  bool operator==(const RenderSettings&) const = default;
 };
 
 struct RunConfig {
@@ -31,10 +34,17 @@ struct RunConfig {
   bool presentToWindow = true;  // false when frames go to files only
   bool onScreenMessages = true; // message boxes also on screen, when a display exists
   bool offscreen = false;       // no window on the desktop: SDL's off-screen video driver
-  RenderSettings render;        // read when a device is made
+  RenderSettings render{};      // read when a device is made
+  std::string positionLog{};    // a file for every music position asked for (bass/position_log.h);
+                                // empty: none
+
+  bool operator==(const RunConfig&) const = default;
 };
 
-RunConfig& Config();
+// Installs the run's settings: once, at the start of a run; tests install the ones they need.
+void UseRunConfig(const RunConfig& config);
+// The settings installed last; the plain show's until then.
+const RunConfig& CurrentRunConfig();
 
 // Debugger output: by default standard error when debugOutput is set; tests install a sink.
 using DebugSink = std::function<void(const char* text)>;

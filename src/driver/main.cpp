@@ -13,29 +13,13 @@
 #include "compat/run_config.h"
 #include "driver/demo.h"
 #include "driver/options.h"
+#include "driver/run_mode.h"
 #include "driver/timeline.h"
 #include "stats/frame_stats.h"
 
 namespace {
 
 const char* const kMusicFile = "Data\\Demo.mp3";
-
-// Live, the picture follows the window unless given a size; files get the original picture.
-compat::RenderSettings RenderSettingsOf(const Options& options) {
-  compat::RenderSettings render;
-  const bool fixed = options.resolution && !options.resolution->automatic;
-  render.followWindow = !fixed && !Captures(options);
-  if (fixed) {
-    render.width = options.resolution->width;
-    render.height = options.resolution->height;
-  }
-  const int defaultSamples = Captures(options) ? 0 : compat::kAutomaticSamples;
-  render.samples = options.msaa.value_or(defaultSamples);
-  // For comparing the web build's way of drawing with the desktop's, without a browser.
-  const char* webGl2Only = std::getenv("MORVANE_WEBGL2_ONLY");
-  render.webGl2Only = webGl2Only && std::string(webGl2Only) == "1";
-  return render;
-}
 
 // A size or multisampling that this OpenGL cannot draw is refused before anything opens.
 bool CheckRenderLimits(const compat::RenderSettings& render, std::string& error) {
@@ -54,22 +38,8 @@ bool CheckRenderLimits(const compat::RenderSettings& render, std::string& error)
   return error.empty();
 }
 
-void ApplyRunMode(const Options& options) {
-  compat::RunConfig& config = compat::Config();
-  config.windowed = options.windowed;
-  config.silent = options.silent;
-  config.vsync = options.vsync;
-  config.debugOutput = options.debug;
-  config.render = RenderSettingsOf(options);
-  if (Captures(options)) {
-    // No desktop window, no sound device, a clock that steps frame by frame.
-    config.offscreen = true;
-    config.windowed = true;
-    config.presentToWindow = false;
-    config.onScreenMessages = false;
-    compat::UseVirtualClock(options.fps);
-  }
-}
+// The knobs for measuring come from this process's environment.
+const char* ProcessEnvironment(const char* name) { return std::getenv(name); }
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "morvane: %s\n", message.c_str());
@@ -132,8 +102,11 @@ int main(int argc, char** argv) {
   }
 
   if (!compat::LocateData(error)) return Fail(error);
-  ApplyRunMode(options);
-  if (!CheckRenderLimits(compat::Config().render, error)) return Fail(error);
+  const compat::RunConfig config = RunConfigOf(options, ProcessEnvironment);
+  compat::UseRunConfig(config);
+  // Frames for files: a clock that steps frame by frame, which also keeps the sound device shut.
+  if (Captures(options)) compat::UseVirtualClock(options.fps);
+  if (!CheckRenderLimits(config.render, error)) return Fail(error);
   if (!StartCapture(options, error)) return Fail(error);
 
   int status = options.stats ? RunDemo(TimedScenes(ShowScenes())) : WinMain(nullptr, nullptr, nullptr, 0);

@@ -65,11 +65,19 @@ bool OnPresent(const compat::PresentedFrame& frame) {
   return wanted.Keeps(frame.index + 1);
 }
 
+// The page's show fills the canvas, drawn with only what WebGL2 offers; one frame for tests is
+// silent and drawn at the show's own size, without multisampling.
+compat::RunConfig RunConfigOf(const PageRequest& request) {
+  compat::RunConfig config;
+  config.windowed = true;
+  config.silent = request.oneFrame;
+  config.render.followWindow = !request.oneFrame;
+  config.render.samples = request.oneFrame ? 0 : compat::kAutomaticSamples;
+  config.render.webGl2Only = true;
+  return config;
+}
+
 void SetUpOneFrame(const PageRequest& request) {
-  compat::RunConfig& config = compat::Config();
-  config.silent = true;
-  config.render.followWindow = false;
-  config.render.samples = 0;
   compat::UseVirtualClock(request.fps);
   Wanted() = FrameWindow{request.seconds, request.seconds, request.fps};
   compat::SetPresentHook(OnPresent, Wanted().Keeps(0));
@@ -92,11 +100,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   compat::SetBaseDirectory(kDataRoot);
-  compat::RunConfig& config = compat::Config();
-  config.windowed = true;
-  config.render.followWindow = true;
-  config.render.samples = compat::kAutomaticSamples;
-  config.render.webGl2Only = true;
+  compat::UseRunConfig(RunConfigOf(request));
   if (request.oneFrame) SetUpOneFrame(request);
   const int status = WinMain(nullptr, nullptr, nullptr, 0);
   TellPageTheEnd(status);

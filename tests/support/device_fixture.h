@@ -30,11 +30,32 @@ class DeviceFixture : public ::testing::Test {
     ASSERT_FALSE(device.IsReady());
   }
 
+  // The plain run's settings, with message boxes only on standard error: each test starts here.
+  static compat::RunConfig QuietConfig() {
+    compat::RunConfig config;
+    config.onScreenMessages = false;
+    return config;
+  }
+
+  // The show run inside a test: silent, and its frames never presented to a window.
+  static compat::RunConfig InProcessShowConfig() {
+    compat::RunConfig config = QuietConfig();
+    config.silent = true;
+    config.presentToWindow = false;
+    return config;
+  }
+
+  // The quiet run drawing at these settings: the next device made takes them.
+  static void DrawWith(const compat::RenderSettings& render) {
+    compat::RunConfig config = QuietConfig();
+    config.render = render;
+    compat::UseRunConfig(config);
+  }
+
   static void ResetEverything() {
     d3d8_faults::Injected() = {};
     compat::win32_testing::SetWindowCreationFails(false);
-    compat::Config() = compat::RunConfig{};
-    compat::Config().onScreenMessages = false;
+    compat::UseRunConfig(QuietConfig());
     compat::SetPresentHook(nullptr);
     compat::SetDebugSink(nullptr);
     compat::UseRealClock();

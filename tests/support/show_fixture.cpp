@@ -29,8 +29,7 @@ void ShowFixture::SetUp() {
   DeviceFixture::SetUp();
   compat::bass_testing::ResetAll();
   compat::SetBaseDirectory(Root());
-  compat::Config().silent = true;
-  compat::Config().presentToWindow = false;
+  compat::UseRunConfig(InProcessShowConfig());
   test_support::Script() = {};
 }
 

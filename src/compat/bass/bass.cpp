@@ -36,7 +36,7 @@ BOOL Succeed() {
 // Without a device the position follows the clock, which only makes sense for the real clock:
 // the virtual one of capture and the manual one of tests stand still between steps.
 bool WantsOutputDevice(int device) {
-  return device != 0 && !compat::Config().silent &&
+  return device != 0 && !compat::CurrentRunConfig().silent &&
          compat::CurrentClockMode() == compat::ClockMode::Real;
 }
 

@@ -1,8 +1,9 @@
 #include "compat/bass/position_log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
+
+#include "compat/run_config.h"
 
 namespace compat::bass {
 namespace {
@@ -12,8 +13,8 @@ constexpr long long kNanosecondsPerSecond = 1'000'000'000LL;
 // Opened on the first position asked for; stays open, and is flushed, until the program ends.
 std::FILE* LogFile() {
   static std::FILE* file = [] {
-    const char* path = std::getenv("MORVANE_POSITION_LOG");
-    if (!path || !*path) return static_cast<std::FILE*>(nullptr);
+    const char* path = CurrentRunConfig().positionLog.c_str();
+    if (!*path) return static_cast<std::FILE*>(nullptr);
     std::FILE* opened = std::fopen(path, "w");
     if (!opened) std::fprintf(stderr, "morvane: cannot write the position log %s\n", path);
     if (opened) std::setvbuf(opened, nullptr, _IOLBF, 0);

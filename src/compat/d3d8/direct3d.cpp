@@ -110,7 +110,7 @@ class Direct3D final : public RefCounted<IDirect3D8> {
     }
     HWND window = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
     if (!IsWindow(window)) return D3DERR_INVALIDCALL;
-    return Device::Create(this, window, *parameters, Config(), device);
+    return Device::Create(this, window, *parameters, CurrentRunConfig(), device);
   }
 
  private:

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "compat/host/host.h"
-#include "compat/win32/win32.h"
+#include "compat/host/key_codes.h"
 
 namespace compat::host {
 namespace {

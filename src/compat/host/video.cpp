@@ -39,7 +39,7 @@ bool IsSet(const char* variable) {
 // SDL falls back to a driver that draws nowhere when no display answers; unless that was asked
 // for, the show would play to nobody for minutes.
 bool FellBackToNoDisplay() {
-  if (Config().offscreen || IsSet("SDL_VIDEODRIVER")) return false;
+  if (CurrentRunConfig().offscreen || IsSet("SDL_VIDEODRIVER")) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::find(std::begin(kInvisibleDrivers), std::end(kInvisibleDrivers),
                              driver) != std::end(kInvisibleDrivers);
@@ -70,7 +70,7 @@ void ReportNoDisplay() {
 
 Uint32 SdlWindowFlags(const WindowRequest& request) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (Config().windowed) return flags | SDL_WINDOW_RESIZABLE;
+  if (CurrentRunConfig().windowed) return flags | SDL_WINDOW_RESIZABLE;
   if (request.popup) flags |= SDL_WINDOW_BORDERLESS;
   if (request.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   return flags;
@@ -81,7 +81,7 @@ Uint32 SdlWindowFlags(const WindowRequest& request) {
 // even on an X server without a window manager, which ignores requests for full screen.
 SDL_Rect Placement(const WindowRequest& request) {
   const SDL_Rect asked{request.x, request.y, request.width, request.height};
-  if (Config().windowed) {
+  if (CurrentRunConfig().windowed) {
     return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
             asked.w, asked.h};
   }
@@ -104,7 +104,7 @@ void RequestGlAttributes() {
 }  // namespace
 
 bool AcquireVideo() {
-  if (Config().offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (CurrentRunConfig().offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   NoDisplay() = FellBackToNoDisplay();
   if (!NoDisplay()) {

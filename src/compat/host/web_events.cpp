@@ -7,8 +7,8 @@
 #include <deque>
 
 #include "compat/host/host.h"
+#include "compat/host/key_codes.h"
 #include "compat/host/web_canvas.h"
-#include "compat/win32/win32.h"
 
 namespace compat::host {
 namespace {

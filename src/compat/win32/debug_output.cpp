@@ -24,5 +24,5 @@ void OutputDebugStringA(LPCSTR text) {
     compat::Sink()(text);
     return;
   }
-  if (compat::Config().debugOutput) std::fputs(text, stderr);
+  if (compat::CurrentRunConfig().debugOutput) std::fputs(text, stderr);
 }

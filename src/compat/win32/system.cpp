@@ -19,7 +19,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
   std::fprintf(stderr, "%s\n%s%s", caption ? caption : "Error", body,
                (length > 0 && body[length - 1] == '\n') ? "" : "\n");
   std::fflush(stderr);
-  if (compat::Config().onScreenMessages) {
+  if (compat::CurrentRunConfig().onScreenMessages) {
     compat::host::ShowMessage((type & MB_ICONERROR) != 0, caption ? caption : "", body);
   }
   return 1;  // IDOK

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "compat/host/key_codes.h"  // the virtual keys, VK_ESCAPE and the others
+
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -82,11 +84,6 @@ constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
-
-// Virtual keys.
-constexpr WPARAM VK_RETURN = 0x0D;
-constexpr WPARAM VK_ESCAPE = 0x1B;
-constexpr WPARAM VK_SPACE = 0x20;
 
 // Window and class styles.
 constexpr UINT CS_OWNDC = 0x0020;
