@@ -64,6 +64,7 @@ TEST_F(ProgramTest, FindsItsDataBesideItselfOrInstalled) {
   const ProgramEnd end = RunCopy(installed, {"--frames", program.folder + "/frames", "--to", "0"});
   EXPECT_EQ(Describe(end), "exit status 0") << end.errors;
   EXPECT_TRUE(fs::exists(program.folder + "/frames/frame_000000.png"));
+  EXPECT_NE(end.errors.find("morvane: wrote 1 frame to "), std::string::npos) << end.errors;
 }
 
 TEST_F(ProgramTest, PlaysToTheEndOfTheShowAndStops) {
@@ -108,6 +109,25 @@ TEST_F(ProgramTest, TheManualPageNamesEveryOption) {
     EXPECT_NE(page.find(inPage), std::string::npos) << (*it)[0].str();
   }
   EXPECT_GT(options, 10);
+}
+
+// A window of time after the show holds nothing to make: refused before anything is looked for.
+TEST_F(ProgramTest, RefusesAWindowPastTheEndOfTheShow) {
+  const std::string frames = program.folder + "/frames";
+  const std::string video = program.folder + "/show.mp4";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* said;
+  } cases[] = {
+      {{"--frames", frames, "--from", "200"}, "--from 200 is at or past the end of the show (171.5 s)"},
+      {{"--capture", video, "--from", "171.5"}, "--from 171.5 is at or past the end of the show"},
+  };
+  for (const auto& c : cases) {
+    const ProgramEnd end = RunCopy(program, c.arguments);
+    EXPECT_EQ(Describe(end), "exit status 1");
+    EXPECT_NE(end.errors.find(c.said), std::string::npos) << end.errors;
+    EXPECT_FALSE(fs::exists(frames) || fs::exists(video));
+  }
 }
 
 // Refused at once, before the scenes load (only the music is there to load).

@@ -53,6 +53,20 @@ FrameWindow WindowOf(const Options& options) {
 // The end of the show's last scene.
 double ShowEnd() { return kTimeline[std::size(kTimeline) - 1].to; }
 
+// A window of time that holds nothing of the show is refused before anything loads.
+bool CheckFrameWindow(const Options& options, std::string& error) {
+  if (!Captures(options) || options.from < ShowEnd()) return true;
+  char text[160];
+  std::snprintf(text, sizeof(text), "--from %g is at or past the end of the show (%g s)",
+                options.from, ShowEnd());
+  error = text;
+  return false;
+}
+
+std::string FramesText(long frames) {
+  return std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+}
+
 bool StartCapture(const Options& options, std::string& error) {
   if (!options.framesDirectory.empty()) {
     return StartFrameFiles(options.framesDirectory, WindowOf(options), error);
@@ -70,14 +84,14 @@ int FinishCapture(const Options& options, int status) {
   std::string error;
   if (!options.captureFile.empty()) {
     if (!FinishVideoCapture(status == 0, error)) return error.empty() ? status : Fail(error);
-    std::fprintf(stderr, "morvane: the show is in %s (%ld frames)\n", options.captureFile.c_str(),
-                 CapturedFrames());
+    std::fprintf(stderr, "morvane: the show is in %s (%s)\n", options.captureFile.c_str(),
+                 FramesText(CapturedFrames()).c_str());
     return status;
   }
   StopCaptureSession();
   if (!CaptureError().empty()) return Fail(CaptureError());
   if (status == 0) {
-    std::fprintf(stderr, "morvane: wrote %ld frames to %s\n", CapturedFrames(),
+    std::fprintf(stderr, "morvane: wrote %s to %s\n", FramesText(CapturedFrames()).c_str(),
                  options.framesDirectory.c_str());
   }
   return status;
@@ -101,6 +115,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!CheckFrameWindow(options, error)) return Fail(error);
   if (!compat::LocateData(error)) return Fail(error);
   const compat::RunConfig config = RunConfigOf(options, ProcessEnvironment);
   compat::UseRunConfig(config);
