@@ -30,12 +30,12 @@ class WatchedScene final : public Scene {
   WatchedScene(SceneSlot slot, Scene* scene) : slot_(slot), scene_(scene) {}
   ~WatchedScene() override {
     delete scene_;
-    Script().log.push_back(std::string("destroy ") + test_support::SceneName(slot_));
+    Script().log.push_back(std::string("destroy ") + SceneName(slot_));
   }
 
   SceneResult Init(RenderDevice* device) override {
     device_ = device;
-    Script().log.push_back(std::string("init ") + test_support::SceneName(slot_));
+    Script().log.push_back(std::string("init ") + SceneName(slot_));
     return scene_->Init(device);
   }
 
@@ -54,14 +54,15 @@ class WatchedScene final : public Scene {
   RenderDevice* device_ = nullptr;
 };
 
-template <int slot>
+template <SceneSlot slot>
 Scene* MakeWatched() {
-  return new WatchedScene(static_cast<SceneSlot>(slot), ShowScenes()[slot]());
+  return new WatchedScene(slot, ShowScenes()[static_cast<int>(slot)]());
 }
 
 SceneFactories WatchedShowScenes() {
-  return {MakeWatched<0>, MakeWatched<1>, MakeWatched<2>, MakeWatched<3>,
-          MakeWatched<4>, MakeWatched<5>, MakeWatched<6>};
+#define MORVANE_WATCHED_FACTORY(name, ...) &MakeWatched<SceneSlot::name>,
+  return {MORVANE_SHOW_SCENES(MORVANE_WATCHED_FACTORY)};
+#undef MORVANE_WATCHED_FACTORY
 }
 
 const std::vector<std::string> kMadeAndTornDown = {

@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "compat/bass/bass.h"
 #include "driver/timeline.h"
@@ -51,6 +53,18 @@ TEST(Timeline, NoSceneOutsideTheShow) {
 TEST(Timeline, BoundsAreTheNearestSinglePrecisionValues) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(kTimeline[1].from), 0x415A6666u);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(kTimeline[2].from), 0x423C999Au);
+}
+
+// A hole would end the show early, and a scene without a window would be made for nothing.
+TEST(Timeline, WindowsMeetEndToEndOverTheShowAndPlayEveryScene) {
+  EXPECT_EQ(kTimeline.front().from, 0.0f);
+  for (std::size_t row = 1; row < kTimeline.size(); ++row) {
+    EXPECT_EQ(kTimeline[row].from, kTimeline[row - 1].to) << row;
+  }
+  EXPECT_EQ(kTimeline.back().to, 171.5f);
+  EXPECT_EQ(ScenesInShowOrder(), (std::vector<SceneSlot>{Schtar, Stekelz, Polez, ZwartEnWit,
+                                                         SceneSlot::Test, Velmo, Marble}));
+  EXPECT_EQ(ScenesInShowOrder().size(), static_cast<std::size_t>(kSceneCount));
 }
 
 TEST(MusicClock, BytesPerSecondFollowsTheChannelFlags) {

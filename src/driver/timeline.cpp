@@ -6,8 +6,8 @@
 
 std::optional<SceneSlot> TimelineSceneAt(float seconds) {
   std::optional<SceneSlot> scene;
-  for (const TimelineRow& row : kTimeline) {
-    if (row.from <= seconds && seconds <= row.to) scene = row.scene;
+  for (const SceneWindow& window : kTimeline) {
+    if (window.from <= seconds && seconds <= window.to) scene = window.scene;
   }
   return scene;
 }
@@ -26,8 +26,10 @@ float MusicSeconds(DWORD position, float bytesPerSecond) {
 
 std::vector<SceneSlot> ScenesInShowOrder() {
   std::vector<SceneSlot> order;
-  for (const TimelineRow& row : kTimeline) {
-    if (std::find(order.begin(), order.end(), row.scene) == order.end()) order.push_back(row.scene);
+  for (const SceneWindow& window : kTimeline) {
+    if (std::find(order.begin(), order.end(), window.scene) == order.end()) {
+      order.push_back(window.scene);
+    }
   }
   return order;
 }

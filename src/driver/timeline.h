@@ -1,6 +1,7 @@
 // Which scene plays when: the windows of music time that each scene owns, and the music clock.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,19 +9,14 @@
 #include "compat/win32/win32.h"
 #include "scenes/show_scenes.h"
 
-struct TimelineRow {
-  SceneSlot scene;
-  float from;
-  float to;
-};
-
-// Both bounds are inclusive; on a shared bound the later row wins.
-inline constexpr TimelineRow kTimeline[] = {
-    {SceneSlot::Schtar, 0.0f, 13.65f},      {SceneSlot::Stekelz, 13.65f, 47.15f},
-    {SceneSlot::Schtar, 47.15f, 60.75f},    {SceneSlot::Polez, 60.75f, 74.5f},
-    {SceneSlot::ZwartEnWit, 74.5f, 101.5f}, {SceneSlot::Test, 101.5f, 128.5f},
-    {SceneSlot::Velmo, 128.5f, 142.0f},     {SceneSlot::Marble, 142.0f, 171.5f},
-};
+// The scenes' windows in time order, which is the order they play in. On a shared bound the
+// later window wins.
+inline constexpr SceneWindows kTimeline = [] {
+  SceneWindows windows = ListSceneWindows();
+  std::sort(windows.begin(), windows.end(),
+            [](const SceneWindow& a, const SceneWindow& b) { return a.from < b.from; });
+  return windows;
+}();
 
 // The scene whose window holds the time, if any (none before 0, after 171.5 and for NaN).
 std::optional<SceneSlot> TimelineSceneAt(float seconds);

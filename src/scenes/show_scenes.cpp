@@ -1,6 +1,6 @@
 #include "scenes/show_scenes.h"
 
-// The scene classes, one header each, in the order they are made.
+// The scene classes, one header each, in the order of the rows.
 #include "scenes/test_scene.h"
 #include "scenes/polez.h"
 #include "scenes/schtar.h"
@@ -19,14 +19,7 @@ Scene* Make() {
 }  // namespace
 
 SceneFactories ShowScenes() {
-  SceneFactories factories{};
-  // One line per scene class: factories[static_cast<int>(SceneSlot::Name)] = Make<Name>;
-  factories[static_cast<int>(SceneSlot::Test)] = Make<Test>;
-  factories[static_cast<int>(SceneSlot::Polez)] = Make<Polez>;
-  factories[static_cast<int>(SceneSlot::Schtar)] = Make<Schtar>;
-  factories[static_cast<int>(SceneSlot::Stekelz)] = Make<Stekelz>;
-  factories[static_cast<int>(SceneSlot::ZwartEnWit)] = Make<ZwartEnWit>;
-  factories[static_cast<int>(SceneSlot::Velmo)] = Make<Velmo>;
-  factories[static_cast<int>(SceneSlot::Marble)] = Make<Marble>;
-  return factories;
+#define MORVANE_SCENE_FACTORY(name, ...) &Make<name>,
+  return {MORVANE_SHOW_SCENES(MORVANE_SCENE_FACTORY)};
+#undef MORVANE_SCENE_FACTORY
 }

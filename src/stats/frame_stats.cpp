@@ -115,7 +115,7 @@ void PrintFrameStats(std::FILE* out, const std::vector<SceneSlot>& order) {
   for (const SceneSlot scene : order) {
     const int slot = static_cast<int>(scene);
     if (stats.frames[slot] == 0) continue;
-    rows.push_back(Summarise(kSceneNames[slot], stats.frames[slot], stats.samples[slot]));
+    rows.push_back(Summarise(SceneName(scene), stats.frames[slot], stats.samples[slot]));
     all.insert(all.end(), stats.samples[slot].begin(), stats.samples[slot].end());
     allFrames += stats.frames[slot];
   }

@@ -21,101 +21,23 @@ using scene_test::AlreadyInitialized;
 using scene_test::Bytes;
 using scene_test::Frame;
 using scene_test::kSuccess;
+using scene_test::LoadFailure;
 using scene_test::NearColour;
 using scene_test::NotInitialized;
 using scene_test::ResultTexts;
+using scene_test::SceneFacts;
 using scene_test::Texts;
 
 const std::string kUndocumented = "Errors currently undocumented, sorry ;)\n";
 
-// A file Init loads, what loading it fails with when it is missing, and the caption.
-struct LoadFailure {
-  const char* path;
-  StatusCode status;
-  const char* caption;
-};
-
 // A file that is there but is no mesh (nor a whole heightmap).
 const Bytes kBroken = {'E', 'M', 'X', 0, 0, 0, 0};
-
-// What the tests need to know of a scene: its name in the texts, a music time it is shown at,
-// the files Init loads in its order, and what the first of them gives when it is broken.
-struct SceneFacts {
-  const char* name;
-  double shownAt;
-  std::vector<LoadFailure> files;
-  StatusCode brokenStatus;
-};
-
-const SceneFacts& FactsOf(SceneSlot slot) {
-  static const SceneFacts kFacts[kSceneCount] = {
-      {"Test",
-       101.5,
-       {{"Data\\Bol.msh", -25, "Test (Scene): Tried to load mesh: Data\\Bol.msh"},
-        {"Data\\Paddo.bmp", -29, "Test (Scene): Tried to load texture: Data\\Paddo.bmp"},
-        {"Data\\Greets1.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets1.jpg"},
-        {"Data\\Greets2.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets2.jpg"},
-        {"Data\\Greets3.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets3.jpg"}},
-       -27},
-      {"Polez",
-       61.0,
-       {{"Data\\Palen.msh", -25, "Polez (Scene): Tried to load mesh: Data\\Palen.msh"},
-        {"Data\\Chess.jpg", -29, "Polez (Scene): Tried to load texture: Data\\Chess.jpg"},
-        {"Data\\Zuwe1.jpg", -29, "Polez (Scene): Tried to load texture: Data\\Zuwe1.jpg"}},
-       -27},
-      {"Schtar",
-       1.0,
-       {{"Data\\Bol.msh", -25, "Schtar (Scene): Tried to load mesh: Data\\Bol.msh"},
-        {"Data\\Bot1.bmp", -29, "Schtar (Scene): Tried to load texture: Data\\Bot1.bmp"},
-        {"Data\\Logo.bmp", -29, "Schtar (Scene): Tried to load texture: Data\\Logo.bmp"},
-        {"Data\\Particle.bmp", -29, "Schtar (Scene): Tried to load texture: Data\\Particle.bmp"}},
-       -27},
-      {"Stekelz",
-       20.0,
-       {{"Data\\Bol.msh", -25, "Stekelz (Scene): Tried to load mesh: Data\\Bol.msh"},
-        {"Data\\Stekel.jpg", -29, "Stekelz (Scene): Tried to load texture: Data\\Stekel.jpg"},
-        {"Data\\Screes.bmp", -29, "Stekelz (Scene): Tried to load texture: Data\\Screes.bmp"},
-        {"Data\\Plek.bmp", -29, "Stekelz (Scene): Tried to load texture: Data\\Plek.bmp"}},
-       -27},
-      {"ZwartEnWit",
-       80.0,
-       {{"Data\\Scape1_.raw", -40,
-         "ZwartEnWit (Scene): Tried to load heightmap: Data\\Scape1_.raw"},
-        {"Data\\WhiteParticle.bmp", -29,
-         "ZwartEnWit (Scene): Tried to load texture: Data\\WhiteParticle.bmp"},
-        {"Data\\BlackParticle.bmp", -29,
-         "ZwartEnWit (Scene): Tried to load texture: Data\\BlackParticle.bmp"},
-        {"Data\\Checker.jpg", -29, "ZwartEnWit (Scene): Tried to load texture: Data\\Checker.jpg"},
-        {"Data\\LafBlauwtje.jpg", -29,
-         "ZwartEnWit (Scene): Tried to load texture: Data\\LafBlauwtje.jpg"}},
-       -42},  // too short for 64 x 64 samples
-      {"Velmo",
-       130.0,
-       {{"Data\\Bol.msh", -25, "Velmo (Scene): Tried to load mesh: Data\\Bol.msh"},
-        {"Data\\Cube.msh", -25, "Velmo (Scene): Tried to load mesh: Data\\Cube.msh"},
-        {"Data\\Velmo2.jpg", -29, "Velmo (Scene): Tried to load texture: Data\\Velmo2.jpg"},
-        {"Data\\Velmo.jpg", -29, "Velmo (Scene): Tried to load texture: Data\\Velmo.jpg"}},
-       -27},
-      {"Marble",
-       150.0,
-       {{"Data\\Hedra.msh", -25, "Marble (Scene): Tried to load mesh: Data\\Hedra.msh"},
-        {"Data\\Marble1.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble1.jpg"},
-        {"Data\\Marble2.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble2.jpg"},
-        {"Data\\Marble3.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble3.jpg"},
-        {"Data\\Marble4.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble4.jpg"},
-        {"Data\\WobrelBack.jpg", -29,
-         "Marble (Scene): Tried to load texture: Data\\WobrelBack.jpg"},
-        {"Data\\Wolk.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Wolk.jpg"},
-        {"Data\\Sterf.bmp", -29, "Marble (Scene): Tried to load texture: Data\\Sterf.bmp"}},
-       -27},
-  };
-  return kFacts[static_cast<int>(slot)];
-}
 
 template <class Probe>
 class SceneSkeletonTest : public scene_test::SceneTest {
  protected:
-  static const SceneFacts& Facts() { return FactsOf(Probe::kSlot); }
+  static const SceneFacts& Facts() { return Probe::kFacts; }
+  static const char* Name() { return SceneName(Probe::kSlot); }
 
   void SetUp() override {
     SceneTest::SetUp();
@@ -139,17 +61,19 @@ class SceneSkeletonTest : public scene_test::SceneTest {
     EXPECT_EQ(Texts(result).text, kUndocumented);
     EXPECT_TRUE(scene.HoldsNothing());
     device.Forget();
-    EXPECT_EQ(Texts(Render(scene)), NotInitialized(Facts().name));
+    EXPECT_EQ(Texts(Render(scene)), NotInitialized(Name()));
     EXPECT_TRUE(device.Draws().empty());
     scene.Release();  // harmless after a failed Init
     EXPECT_TRUE(scene.HoldsNothing());
   }
 };
 
-using SceneProbes =
-    ::testing::Types<scene_test::TestProbe, scene_test::PolezProbe, scene_test::SchtarProbe,
-                     scene_test::StekelzProbe, scene_test::ZwartEnWitProbe, scene_test::VelmoProbe,
-                     scene_test::MarbleProbe>;
+// The probe of every row of the show; the first type only takes the comma the rows leave.
+template <class First, class... Probes>
+using ProbesAfter = ::testing::Types<Probes...>;
+#define MORVANE_SCENE_PROBE(name, ...) , scene_test::name##Probe
+using SceneProbes = ProbesAfter<void MORVANE_SHOW_SCENES(MORVANE_SCENE_PROBE)>;
+#undef MORVANE_SCENE_PROBE
 TYPED_TEST_SUITE(SceneSkeletonTest, SceneProbes);
 
 TYPED_TEST(SceneSkeletonTest, InitMakesEverythingAndRenderSucceeds) {
@@ -171,10 +95,9 @@ TYPED_TEST(SceneSkeletonTest, ASecondInitChangesNothing) {
   const std::vector<const void*> before = scene.Held();
   D3DRenderDevice other(0);
   // Not even the shared generator moves.
-  EXPECT_EQ(
-      puzzle_test::DrawsTakenBy(
-          5, [&] { EXPECT_EQ(Texts(scene.Init(&other)), AlreadyInitialized(this->Facts().name)); }),
-      0);
+  EXPECT_EQ(puzzle_test::DrawsTakenBy(
+                5, [&] { EXPECT_EQ(Texts(scene.Init(&other)), AlreadyInitialized(this->Name())); }),
+            0);
   EXPECT_EQ(scene.Held(), before);
   EXPECT_TRUE(scene.initialized);
   this->device.Forget();
@@ -186,7 +109,7 @@ TYPED_TEST(SceneSkeletonTest, RenderBeforeInitOrAfterReleaseDrawsNothing) {
   TypeParam scene;
   SceneResult result{};
   const Frame frame = this->Picture([&] { result = this->Render(scene); });
-  EXPECT_EQ(Texts(result), NotInitialized(this->Facts().name));
+  EXPECT_EQ(Texts(result), NotInitialized(this->Name()));
   EXPECT_TRUE(this->device.Draws().empty());
   EXPECT_TRUE(this->device.TargetClears().empty());
   EXPECT_TRUE(NearColour(frame.At(5, 5), 0x000000, 0));  // not even cleared to grey
@@ -199,7 +122,7 @@ TYPED_TEST(SceneSkeletonTest, RenderBeforeInitOrAfterReleaseDrawsNothing) {
   scene.Release();
   EXPECT_TRUE(scene.HoldsNothing());
   this->device.Forget();
-  EXPECT_EQ(Texts(this->Render(scene)), NotInitialized(this->Facts().name));
+  EXPECT_EQ(Texts(this->Render(scene)), NotInitialized(this->Name()));
   EXPECT_TRUE(this->device.Draws().empty());
 
   // And the scene can be initialised again.

@@ -27,9 +27,9 @@ class FakeScene final : public Scene {
   RenderDevice* device_ = nullptr;
 };
 
-template <int slot>
+template <SceneSlot slot>
 Scene* MakeFake() {
-  return new FakeScene(static_cast<SceneSlot>(slot));
+  return new FakeScene(slot);
 }
 
 }  // namespace
@@ -40,14 +40,9 @@ FakeScript& Script() {
 }
 
 SceneFactories FakeScenes() {
-  return {MakeFake<0>, MakeFake<1>, MakeFake<2>, MakeFake<3>, MakeFake<4>, MakeFake<5>,
-          MakeFake<6>};
-}
-
-const char* SceneName(SceneSlot scene) {
-  static const char* const names[kSceneCount] = {"Test",       "Polez", "Schtar", "Stekelz",
-                                                 "ZwartEnWit", "Velmo", "Marble"};
-  return names[static_cast<int>(scene)];
+#define MORVANE_FAKE_FACTORY(name, ...) &MakeFake<SceneSlot::name>,
+  return {MORVANE_SHOW_SCENES(MORVANE_FAKE_FACTORY)};
+#undef MORVANE_FAKE_FACTORY
 }
 
 }  // namespace test_support

@@ -30,6 +30,4 @@ FakeScript& Script();
 // Every scene of the show, as a fake.
 SceneFactories FakeScenes();
 
-const char* SceneName(SceneSlot scene);
-
 }  // namespace test_support

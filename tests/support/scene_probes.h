@@ -1,11 +1,13 @@
 // The one way tests look inside a scene: a probe derives from the scene class and brings its
-// protected state into view. kSlot names the scene's place in the show, Held() lists what Init
-// makes (the device pointer included), and HoldsNothing() says that the scene holds nothing at
-// all, as after Release or a failed Init.
+// protected state into view. kSlot names the scene's row in the show, kFacts what Init loads,
+// Held() lists what Init makes (the device pointer included), and HoldsNothing() says that the
+// scene holds nothing at all, as after Release or a failed Init. Every row of the show has a
+// probe named after it (PolezProbe for Polez), which the skeleton test runs.
 #pragma once
 
 #include <vector>
 
+#include "base/status.h"
 #include "scenes/marble.h"
 #include "scenes/marble_puzzle_state.h"
 #include "scenes/polez.h"
@@ -19,9 +21,32 @@
 
 namespace scene_test {
 
+// A file Init loads, what loading it fails with when it is missing, and the caption.
+struct LoadFailure {
+  const char* path;
+  StatusCode status;
+  const char* caption;
+};
+
+// A music time the scene is shown at, the files Init loads in its order, and what the first of
+// them gives when it is broken.
+struct SceneFacts {
+  double shownAt;
+  std::vector<LoadFailure> files;
+  StatusCode brokenStatus;
+};
+
 class TestProbe : public ::Test {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::Test;
+  static inline const SceneFacts kFacts = {
+      101.5,
+      {{"Data\\Bol.msh", -25, "Test (Scene): Tried to load mesh: Data\\Bol.msh"},
+       {"Data\\Paddo.bmp", -29, "Test (Scene): Tried to load texture: Data\\Paddo.bmp"},
+       {"Data\\Greets1.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets1.jpg"},
+       {"Data\\Greets2.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets2.jpg"},
+       {"Data\\Greets3.jpg", -29, "Test (Scene): Tried to load texture: Data\\Greets3.jpg"}},
+      -27};
 
   using ::Test::blobMesh;
   using ::Test::blobTexture;
@@ -56,6 +81,12 @@ class TestProbe : public ::Test {
 class PolezProbe : public Polez {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::Polez;
+  static inline const SceneFacts kFacts = {
+      61.0,
+      {{"Data\\Palen.msh", -25, "Polez (Scene): Tried to load mesh: Data\\Palen.msh"},
+       {"Data\\Chess.jpg", -29, "Polez (Scene): Tried to load texture: Data\\Chess.jpg"},
+       {"Data\\Zuwe1.jpg", -29, "Polez (Scene): Tried to load texture: Data\\Zuwe1.jpg"}},
+      -27};
 
   using Polez::backdropMesh;
   using Polez::backdropTexture;
@@ -78,6 +109,13 @@ class PolezProbe : public Polez {
 class SchtarProbe : public Schtar {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::Schtar;
+  static inline const SceneFacts kFacts = {
+      1.0,
+      {{"Data\\Bol.msh", -25, "Schtar (Scene): Tried to load mesh: Data\\Bol.msh"},
+       {"Data\\Bot1.bmp", -29, "Schtar (Scene): Tried to load texture: Data\\Bot1.bmp"},
+       {"Data\\Logo.bmp", -29, "Schtar (Scene): Tried to load texture: Data\\Logo.bmp"},
+       {"Data\\Particle.bmp", -29, "Schtar (Scene): Tried to load texture: Data\\Particle.bmp"}},
+      -27};
 
   using Schtar::device;
   using Schtar::initialized;
@@ -104,6 +142,13 @@ class SchtarProbe : public Schtar {
 class StekelzProbe : public Stekelz {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::Stekelz;
+  static inline const SceneFacts kFacts = {
+      20.0,
+      {{"Data\\Bol.msh", -25, "Stekelz (Scene): Tried to load mesh: Data\\Bol.msh"},
+       {"Data\\Stekel.jpg", -29, "Stekelz (Scene): Tried to load texture: Data\\Stekel.jpg"},
+       {"Data\\Screes.bmp", -29, "Stekelz (Scene): Tried to load texture: Data\\Screes.bmp"},
+       {"Data\\Plek.bmp", -29, "Stekelz (Scene): Tried to load texture: Data\\Plek.bmp"}},
+      -27};
 
   using Stekelz::camera;
   using Stekelz::device;
@@ -126,6 +171,17 @@ class StekelzProbe : public Stekelz {
 class ZwartEnWitProbe : public ZwartEnWit {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::ZwartEnWit;
+  static inline const SceneFacts kFacts = {
+      80.0,
+      {{"Data\\Scape1_.raw", -40, "ZwartEnWit (Scene): Tried to load heightmap: Data\\Scape1_.raw"},
+       {"Data\\WhiteParticle.bmp", -29,
+        "ZwartEnWit (Scene): Tried to load texture: Data\\WhiteParticle.bmp"},
+       {"Data\\BlackParticle.bmp", -29,
+        "ZwartEnWit (Scene): Tried to load texture: Data\\BlackParticle.bmp"},
+       {"Data\\Checker.jpg", -29, "ZwartEnWit (Scene): Tried to load texture: Data\\Checker.jpg"},
+       {"Data\\LafBlauwtje.jpg", -29,
+        "ZwartEnWit (Scene): Tried to load texture: Data\\LafBlauwtje.jpg"}},
+      -42};  // too short for 64 x 64 samples
 
   using ZwartEnWit::camera;
   using ZwartEnWit::darkCloud;
@@ -152,6 +208,13 @@ class ZwartEnWitProbe : public ZwartEnWit {
 class VelmoProbe : public Velmo {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::Velmo;
+  static inline const SceneFacts kFacts = {
+      130.0,
+      {{"Data\\Bol.msh", -25, "Velmo (Scene): Tried to load mesh: Data\\Bol.msh"},
+       {"Data\\Cube.msh", -25, "Velmo (Scene): Tried to load mesh: Data\\Cube.msh"},
+       {"Data\\Velmo2.jpg", -29, "Velmo (Scene): Tried to load texture: Data\\Velmo2.jpg"},
+       {"Data\\Velmo.jpg", -29, "Velmo (Scene): Tried to load texture: Data\\Velmo.jpg"}},
+      -27};
 
   using Velmo::camera;
   using Velmo::cube;
@@ -177,6 +240,17 @@ class VelmoProbe : public Velmo {
 class MarbleProbe : public Marble {
  public:
   static constexpr SceneSlot kSlot = SceneSlot::Marble;
+  static inline const SceneFacts kFacts = {
+      150.0,
+      {{"Data\\Hedra.msh", -25, "Marble (Scene): Tried to load mesh: Data\\Hedra.msh"},
+       {"Data\\Marble1.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble1.jpg"},
+       {"Data\\Marble2.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble2.jpg"},
+       {"Data\\Marble3.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble3.jpg"},
+       {"Data\\Marble4.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Marble4.jpg"},
+       {"Data\\WobrelBack.jpg", -29, "Marble (Scene): Tried to load texture: Data\\WobrelBack.jpg"},
+       {"Data\\Wolk.jpg", -29, "Marble (Scene): Tried to load texture: Data\\Wolk.jpg"},
+       {"Data\\Sterf.bmp", -29, "Marble (Scene): Tried to load texture: Data\\Sterf.bmp"}},
+      -27};
 
   using Marble::backdropTexture;
   using Marble::bannerTexture;
