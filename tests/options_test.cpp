@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
+#include "driver/desktop/options.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "compat/library_versions.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
-#include "driver/options.h"
+#include "driver/desktop/options.h"
 #include "driver/timeline.h"
 #include "stats/frame_stats.h"
 

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "compat/host/host.h"
-#include "compat/host/web_canvas.h"
+#include "compat/host/web/canvas.h"
 #include "compat/win32/win32.h"
 
 namespace compat::host {
