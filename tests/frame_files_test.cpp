@@ -82,4 +82,27 @@ TEST_F(FrameFilesTest, AWriteErrorEndsTheShowAndIsReported) {
   EXPECT_LE(Script().renders.size(), 2u);
 }
 
+// The web page's way: no pixels are read back, the sink only hears which kept frame is on
+// screen, and the show ends after the last.
+TEST_F(FrameFilesTest, ASessionWithoutReadBackTellsTheSinkOfEachKeptFrame) {
+  compat::UseVirtualClock(10);
+  std::vector<std::int64_t> told;
+  StartCaptureSession(
+      {0.5, 0.6, 10},
+      [&told](const CapturedFrame& frame, std::string&) {
+        EXPECT_TRUE(frame.rgb.empty());
+        EXPECT_EQ(frame.width, 0);
+        EXPECT_EQ(frame.height, 0);
+        told.push_back(frame.index);
+        return true;
+      },
+      FramePixels::Skip);
+  EXPECT_EQ(Run(), 0);
+  StopCaptureSession();
+  EXPECT_EQ(told, (std::vector<std::int64_t>{5, 6}));
+  EXPECT_EQ(CapturedFrames(), 2);
+  EXPECT_EQ(CaptureError(), "");
+  EXPECT_LE(Script().renders.size(), 8u);
+}
+
 }  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "compat/run_config.h"
-#include "driver/options.h"
-#include "driver/run_mode.h"
+#include "driver/desktop/options.h"
+#include "driver/desktop/run_mode.h"
 
 namespace {
 

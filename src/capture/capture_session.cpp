@@ -11,6 +11,7 @@ namespace {
 struct SessionState {
   FrameWindow window;
   FrameSink sink;
+  FramePixels readBack = FramePixels::Read;
   std::string error;
   long captured = 0;
   std::vector<std::uint8_t> pixels;
@@ -36,7 +37,10 @@ void Capture(std::int64_t index) {
   SessionState& state = State();
   int width = 0;
   int height = 0;
-  if (!compat::ReadPresentedFrame(state.pixels, width, height)) return;
+  if (state.readBack == FramePixels::Read &&
+      !compat::ReadPresentedFrame(state.pixels, width, height)) {
+    return;
+  }
   if (!state.sink({index, state.pixels, width, height}, state.error)) {
     compat::RequestQuit();
     return;
@@ -61,8 +65,8 @@ bool OnPresent(const compat::PresentedFrame& frame) {
 
 }  // namespace
 
-void StartCaptureSession(const FrameWindow& window, FrameSink sink) {
-  State() = SessionState{window, std::move(sink), {}, 0, {}};
+void StartCaptureSession(const FrameWindow& window, FrameSink sink, FramePixels readBack) {
+  State() = SessionState{window, std::move(sink), readBack, {}, 0, {}};
   interrupted = 0;
   CatchStopSignals(true);
   compat::SetPresentHook(OnPresent, window.Keeps(0));

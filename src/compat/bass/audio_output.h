@@ -1,5 +1,6 @@
-// The SDL audio device that the streams play through: 16-bit stereo at the asked rate (SDL
-// converts to whatever the hardware wants), filled by a mixing function on SDL's audio thread.
+// The audio device that the streams play through. On the desktop, SDL's: 16-bit stereo at the
+// asked rate (SDL converts to whatever the hardware wants), filled by a mixing function on SDL's
+// audio thread. In a browser, the page's audio context, which plays each stream by itself.
 #pragma once
 
 #include <cstdint>

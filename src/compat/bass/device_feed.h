@@ -1,17 +1,11 @@
-// One channel's path to the output device: decodes on demand on the audio thread, converts to the
-// device's format when the file's differs, and counts what was handed over so that the heard
-// position stays in the stream's own frames.
+// One channel's path to the output device. On the desktop it decodes on demand on the audio
+// thread, converts to the device's format when the file's differs, and counts what was handed
+// over so that the heard position stays in the stream's own frames; in a browser the page plays
+// the decoded sound and the heard position is read off its audio clock.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
-
-#include "compat/bass/play_position.h"
-
-#ifndef __EMSCRIPTEN__
-struct _SDL_AudioStream;
-#endif
 
 namespace compat::bass {
 
@@ -19,7 +13,7 @@ class Mp3Source;
 
 class DeviceFeed {
  public:
-  // Null when SDL cannot convert between the two formats.
+  // Null when the stream cannot be converted to the device's format.
   static std::unique_ptr<DeviceFeed> Create(int streamRate, int streamChannels, int deviceRate,
                                             int deviceBufferFrames);
   ~DeviceFeed();
@@ -39,30 +33,12 @@ class DeviceFeed {
   std::int64_t HeardFrame(double now);
 
  private:
-  DeviceFeed() = default;
-#ifdef __EMSCRIPTEN__
-  int voice_ = 0;  // the page's player of this channel
-  int streamRate_ = 0;
-  std::int64_t anchorFrame_ = 0;
-  double anchorSeconds_ = 0.0;  // the audio context's time the voice started at
-  bool playing_ = false;
-  std::int64_t lastFrame_ = 0;
-#else
-  void Reset(std::int64_t frame);
-  bool FillConverter(Mp3Source& source, bool looping, int wantedBytes);
+  // The platform's way of playing (compat/host/desktop, compat/host/web).
+  struct Impl;
 
-  _SDL_AudioStream* converter_ = nullptr;
-  int streamRate_ = 0;
-  int streamChannels_ = 0;
-  int deviceRate_ = 0;
-  int deviceBufferFrames_ = 0;
-  std::vector<std::int16_t> decoded_;    // one chunk from the source
-  std::vector<std::int16_t> converted_;  // one piece for the device
-  std::int64_t decodedFrames_ = 0;       // since the restart, across loops
-  std::int64_t deliveredFrames_ = 0;     // device frames since the restart
-  bool drained_ = false;                 // the source has ended and the converter was flushed
-  HeardPosition heard_;
-#endif
+  DeviceFeed();  // with a fresh Impl
+
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace compat::bass

@@ -8,10 +8,6 @@
 #include <memory>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
-struct mpg123_handle_struct;
-#endif
-
 namespace compat::bass {
 
 class Mp3Source {
@@ -32,27 +28,15 @@ class Mp3Source {
   int Read(std::int16_t* out, int maxFrames);
   bool Seek(std::int64_t frame);
 
-#ifndef __EMSCRIPTEN__
-  // The decoder reads the bytes through this; it lives as long as the source.
-  struct MemoryFile {
-    std::vector<std::uint8_t> bytes;
-    std::size_t position = 0;
-  };
-#endif
-
  private:
-  Mp3Source() = default;
-#ifdef __EMSCRIPTEN__
-  friend class DeviceFeed;  // plays the decoded sound as it is
-  int sound_ = 0;           // the page's decoded copy
-  std::int64_t position_ = 0;
-#else
-  bool Start();
+  // The decoder's own state, defined by each platform (compat/host/desktop, compat/host/web).
+  struct Impl;
+  // The browser's feed plays the page's decoded copy of the sound as it is.
+  friend class DeviceFeed;
 
-  MemoryFile file_;
-  mpg123_handle_struct* decoder_ = nullptr;
-  bool ended_ = false;  // the format changed under us, or the decoder gave up
-#endif
+  Mp3Source();  // with a fresh Impl
+
+  std::unique_ptr<Impl> impl_;
   int rate_ = 0;
   int channels_ = 0;
   std::int64_t lengthFrames_ = 0;

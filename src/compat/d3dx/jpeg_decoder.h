@@ -1,5 +1,6 @@
-// JPEG files through libjpeg-turbo: baseline and progressive; greyscale,
-// YCbCr/RGB and CMYK/YCCK (Adobe's inverted CMYK included), all turned into opaque RGB.
+// JPEG files, turned into opaque RGB: through libjpeg-turbo on the desktop (baseline and
+// progressive; greyscale, YCbCr/RGB and CMYK/YCCK, Adobe's inverted CMYK included), through the
+// browser's own decoder on the web.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,11 @@
 // What the Windows and Direct3D stand-ins need of the machine: windows that OpenGL draws in,
-// their events, the cursor and message boxes. SDL provides them on the desktop; in a browser,
-// the page's canvas does. One of the two is built in, chosen at build time.
+// their events, the cursor and message boxes. SDL provides them on the desktop (host/desktop/);
+// in a browser, the page's canvas does (host/web/). The build takes one of the two folders.
+//
+// Each folder also holds its platform's side of the other stand-ins' seams, declared once in
+// their own folders: the audio output, the device feed and the MP3 decoder (bass/audio_output.h,
+// device_feed.h, mp3_source.h), the position log (bass/position_log.h), the JPEG decoder
+// (d3dx/jpeg_decoder.h) and the library versions (library_versions.h).
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include "compat/bass/mp3_source.h"
+#include "compat/host/web/page_sound.h"
 
 namespace compat::bass {
 namespace {
@@ -44,32 +45,35 @@ EM_JS(void, CopySound, (int id, double from, int count, std::int16_t* out), {
 
 }  // namespace
 
+Mp3Source::Mp3Source() : impl_(std::make_unique<Impl>()) {}
+
 std::unique_ptr<Mp3Source> Mp3Source::Open(std::vector<std::uint8_t> bytes) {
   if (bytes.empty()) return nullptr;
   const int sound = DecodeSoundOnPage(bytes.data(), static_cast<int>(bytes.size()));
   if (sound == 0) return nullptr;
   std::unique_ptr<Mp3Source> source(new Mp3Source());
-  source->sound_ = sound;
+  source->impl_->sound = sound;
   source->rate_ = SoundRate(sound);
   source->channels_ = SoundChannels(sound);
   source->lengthFrames_ = static_cast<std::int64_t>(SoundLength(sound));
   return source;
 }
 
-Mp3Source::~Mp3Source() { ForgetSound(sound_); }
+Mp3Source::~Mp3Source() { ForgetSound(impl_->sound); }
 
 int Mp3Source::Read(std::int16_t* out, int maxFrames) {
-  const std::int64_t left = lengthFrames_ - position_;
+  std::int64_t& position = impl_->position;
+  const std::int64_t left = lengthFrames_ - position;
   const int count = static_cast<int>(std::min<std::int64_t>(std::max(maxFrames, 0), left));
   if (count <= 0) return 0;
-  CopySound(sound_, static_cast<double>(position_), count, out);
-  position_ += count;
+  CopySound(impl_->sound, static_cast<double>(position), count, out);
+  position += count;
   return count;
 }
 
 bool Mp3Source::Seek(std::int64_t frame) {
   if (frame < 0 || frame > lengthFrames_) return false;
-  position_ = frame;
+  impl_->position = frame;
   return true;
 }
 

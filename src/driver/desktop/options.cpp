@@ -1,4 +1,4 @@
-#include "driver/options.h"
+#include "driver/desktop/options.h"
 
 #include <CLI/CLI.hpp>
 

@@ -8,6 +8,7 @@
 
 #include "compat/bass/device_feed.h"
 #include "compat/bass/mp3_source.h"
+#include "compat/host/web/page_sound.h"
 
 namespace compat::bass {
 namespace {
@@ -46,31 +47,46 @@ int NewVoice() {
 
 }  // namespace
 
+struct DeviceFeed::Impl {
+  int voice = 0;  // the page's player of this channel
+  int streamRate = 0;
+  std::int64_t anchorFrame = 0;
+  double anchorSeconds = 0.0;  // the audio context's time the voice started at
+  bool playing = false;
+  std::int64_t lastFrame = 0;
+};
+
+DeviceFeed::DeviceFeed() : impl_(std::make_unique<Impl>()) {}
+
 std::unique_ptr<DeviceFeed> DeviceFeed::Create(int streamRate, int, int, int) {
   std::unique_ptr<DeviceFeed> feed(new DeviceFeed());
-  feed->voice_ = NewVoice();
-  feed->streamRate_ = streamRate;
+  feed->impl_->voice = NewVoice();
+  feed->impl_->streamRate = streamRate;
   return feed;
 }
 
-DeviceFeed::~DeviceFeed() { PlayVoice(voice_, 0, 0, 0); }
+DeviceFeed::~DeviceFeed() { PlayVoice(impl_->voice, 0, 0, 0); }
 
 void DeviceFeed::Restart(const Mp3Source& source, std::int64_t frame, bool playing) {
-  anchorFrame_ = frame;
-  lastFrame_ = frame;
-  playing_ = playing;
-  anchorSeconds_ = PlayVoice(voice_, source.sound_, static_cast<double>(frame), playing ? 1 : 0);
+  Impl& impl = *impl_;
+  impl.anchorFrame = frame;
+  impl.lastFrame = frame;
+  impl.playing = playing;
+  impl.anchorSeconds =
+      PlayVoice(impl.voice, source.impl_->sound, static_cast<double>(frame), playing ? 1 : 0);
 }
 
 // The browser plays the sound itself.
 void DeviceFeed::MixInto(Mp3Source&, bool, std::int16_t*, int, double) {}
 
 std::int64_t DeviceFeed::HeardFrame(double) {
-  if (!playing_) return lastFrame_;
-  const double heard = (HeardContextTime() - anchorSeconds_) * streamRate_;
-  const auto frame = anchorFrame_ + static_cast<std::int64_t>(std::floor(std::max(heard, 0.0)));
-  lastFrame_ = std::max(lastFrame_, frame);
-  return lastFrame_;
+  Impl& impl = *impl_;
+  if (!impl.playing) return impl.lastFrame;
+  const double heard = (HeardContextTime() - impl.anchorSeconds) * impl.streamRate;
+  const auto frame =
+      impl.anchorFrame + static_cast<std::int64_t>(std::floor(std::max(heard, 0.0)));
+  impl.lastFrame = std::max(impl.lastFrame, frame);
+  return impl.lastFrame;
 }
 
 }  // namespace compat::bass

@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "capture/frame_window.h"
+#include "capture/capture_session.h"
 #include "compat/clock.h"
-#include "compat/d3d8/present_hook.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
 
@@ -48,21 +47,10 @@ bool ReadRequest(int argc, char** argv, PageRequest& request) {
   return true;
 }
 
-FrameWindow& Wanted() {
-  static FrameWindow window;
-  return window;
-}
-
-// Only the wanted frame is drawn; the page hears of it once it is presented, and the show ends.
-bool OnPresent(const compat::PresentedFrame& frame) {
-  const FrameWindow& wanted = Wanted();
-  if (frame.rasterised && wanted.Keeps(frame.index)) {
-    EM_ASM({
-      if (Module.morvane && Module.morvane.frameDrawn) Module.morvane.frameDrawn($0);
-    }, wanted.TimeOf(frame.index));
-  }
-  if (wanted.IsPastEnd(frame.index + 1)) compat::RequestQuit();
-  return wanted.Keeps(frame.index + 1);
+void TellPageFrameDrawn(double seconds) {
+  EM_ASM({
+    if (Module.morvane && Module.morvane.frameDrawn) Module.morvane.frameDrawn($0);
+  }, seconds);
 }
 
 // The page's show fills the canvas, drawn with only what WebGL2 offers; one frame for tests is
@@ -79,8 +67,16 @@ compat::RunConfig RunConfigOf(const PageRequest& request) {
 
 void SetUpOneFrame(const PageRequest& request) {
   compat::UseVirtualClock(request.fps);
-  Wanted() = FrameWindow{request.seconds, request.seconds, request.fps};
-  compat::SetPresentHook(OnPresent, Wanted().Keeps(0));
+  // Only the wanted frame is drawn. It is already on the canvas, so nothing is read back: the
+  // page hears of it once it is presented, and the show ends.
+  const FrameWindow wanted{request.seconds, request.seconds, request.fps};
+  StartCaptureSession(
+      wanted,
+      [wanted](const CapturedFrame& frame, std::string&) {
+        TellPageFrameDrawn(wanted.TimeOf(frame.index));
+        return true;
+      },
+      FramePixels::Skip);
 }
 
 void TellPageTheEnd(int status) {

@@ -8,7 +8,7 @@
 
 #include "compat/host/host.h"
 #include "compat/host/key_codes.h"
-#include "compat/host/web_canvas.h"
+#include "compat/host/web/canvas.h"
 
 namespace compat::host {
 namespace {

@@ -12,8 +12,8 @@
 #include "compat/library_versions.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
-#include "driver/options.h"
-#include "driver/run_mode.h"
+#include "driver/desktop/options.h"
+#include "driver/desktop/run_mode.h"
 #include "driver/timeline.h"
 #include "stats/frame_stats.h"
 

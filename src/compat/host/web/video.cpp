@@ -7,7 +7,7 @@
 #include <string>
 
 #include "compat/host/host.h"
-#include "compat/host/web_canvas.h"
+#include "compat/host/web/canvas.h"
 
 struct compat::host::Window {
   bool visible = false;

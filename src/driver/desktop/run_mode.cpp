@@ -1,4 +1,4 @@
-#include "driver/run_mode.h"
+#include "driver/desktop/run_mode.h"
 
 #include <string_view>
 

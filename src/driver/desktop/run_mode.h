@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "compat/run_config.h"
-#include "driver/options.h"
+#include "driver/desktop/options.h"
 
 // One environment variable's value, or null when it is not set.
 using Environment = std::function<const char*(const char* name)>;
