@@ -482,7 +482,7 @@ TEST(DeviceFeedTest, TheBufferInFlightIsHeardLater) {
   constexpr int kBuffer = 1024;
   auto source = compat::bass::Mp3Source::Open(test_support::EncodeTestMp3(2.0, kRate, 2));
   ASSERT_NE(source, nullptr);
-  auto feed = compat::bass::DeviceFeed::Create(kRate, 2, kRate, kBuffer);
+  auto feed = compat::bass::DeviceFeed::Create(kRate, 2, kRate, kBuffer, kBuffer);
   ASSERT_NE(feed, nullptr);
   std::vector<std::int16_t> out(kBuffer * 2);
   const double bufferSeconds = static_cast<double>(kBuffer) / kRate;

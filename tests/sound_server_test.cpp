@@ -1,8 +1,8 @@
-// The show heard through a real sound server: a PulseAudio server of the test's own with a null
-// sink, whose monitor is recorded. The recording must be the soundtrack, sample for sample, at
-// the place the elapsed time says; the music position the frames are drawn at must move on
-// between the device's buffers rather than jump a buffer at a time; and the server going away
-// must not stop the show.
+// The show heard through a real sound server: a PulseAudio server of the test's own whose sink
+// writes what it plays into a pipe, recorded. The recording must be the soundtrack, sample for
+// sample, at the place the elapsed time says; the music position the frames are drawn at must
+// move on between the device's buffers rather than jump a buffer at a time; and the server going
+// away must not stop the show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +37,7 @@ constexpr auto kRecordingTail = std::chrono::milliseconds(500);
 constexpr std::size_t kSamplesPerSecond = std::size_t(kRecordedRate) * kRecordedChannels;
 // The device's buffer, in frames: the music position would move in steps of it if the part of
 // the sound still in flight were not allowed for.
-constexpr std::size_t kDeviceBufferFrames = 1024;
+constexpr std::size_t kDeviceBufferFrames = 4096;
 constexpr std::size_t kFrameBytes = 4;
 // A stretch of the recording looked for in the whole soundtrack: 50 ms, long enough to occur
 // once only.

@@ -27,7 +27,12 @@ bool PulseServer::Start(const std::string& folder, std::string& error) {
   server_ = StartProgram(
       "pulseaudio",
       {"--daemonize=no", "-n", "--exit-idle-time=-1", "--disallow-exit", "--log-target=stderr",
-       "--load=module-null-sink sink_name=null rate=" + std::to_string(kRecordedRate),
+       // The sink writes what it plays into a pipe from the server's own thread, paced by the
+       // system clock: nothing is lost between the sink and the recording, as a recording
+       // client of the sink's monitor can lose blocks when the machine is busy.
+       "--load=module-pipe-sink sink_name=output file=" + Pipe() + " format=s16le rate=" +
+           std::to_string(kRecordedRate) + " channels=" + std::to_string(kRecordedChannels) +
+           " use_system_clock_for_timing=yes",
        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
       {"HOME=" + folder_, "XDG_RUNTIME_DIR=" + folder_, "DBUS_SESSION_BUS_ADDRESS=disabled:"},
       folder_ + "/server.log");
@@ -47,6 +52,8 @@ bool PulseServer::Start(const std::string& folder, std::string& error) {
   return true;
 }
 
+std::string PulseServer::Pipe() const { return folder_ + "/output.pipe"; }
+
 std::vector<std::string> PulseServer::Environment() const {
   return {"PULSE_SERVER=unix:" + socket_, "SDL_AUDIODRIVER=pulseaudio"};
 }
@@ -61,14 +68,10 @@ bool PulseServer::RunClient(const std::vector<std::string>& command, std::string
 }
 
 bool PulseServer::StartRecording(const std::string& rawFile, std::string& error) {
-  // parec writes the raw samples to standard output, which StartProgram sends to rawFile.
-  recorder_ = StartProgram("parec",
-                           {"--device=null.monitor", "--raw", "--format=s16le",
-                            "--rate=" + std::to_string(kRecordedRate),
-                            "--channels=" + std::to_string(kRecordedChannels), "--latency-msec=10"},
-                           Environment(), rawFile);
+  // The pipe holds a moment of what the sink played before (silence); cat only moves bytes.
+  recorder_ = StartProgram("cat", {Pipe()}, {}, rawFile);
   if (!recorder_.Running()) {
-    error = "parec did not start: " + Describe(recorder_.WaitForEnd({}));
+    error = "the recorder did not start: " + Describe(recorder_.WaitForEnd({}));
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
-// A PulseAudio server of the test's own: no hardware, a null sink as the default output, reached
-// only through a socket in the test's folder, and a recorder of what that sink plays (its
-// monitor). Everything started here ends with the object, whichever way the test leaves.
+// A PulseAudio server of the test's own: no hardware, a sink as the default output that writes
+// what it plays into a pipe, reached only through a socket in the test's folder, and a recorder
+// of that pipe. Everything started here ends with the object, whichever way the test leaves.
 #pragma once
 
 #include <string>
@@ -29,6 +29,7 @@ class PulseServer {
 
  private:
   bool RunClient(const std::vector<std::string>& command, std::string& error);
+  std::string Pipe() const;
 
   std::string folder_;
   std::string socket_;

@@ -13,7 +13,8 @@ using MixFunction = void (*)(void* user, std::int16_t* out, int frames);
 struct AudioOutput {
   std::uint32_t device = 0;  // 0: no device is open
   int rate = 0;
-  int bufferFrames = 0;  // the device's buffer, what is in flight after each handover
+  int bufferFrames = 0;    // the device's buffer: what the mixing function fills at a time
+  int inFlightFrames = 0;  // what is still to be heard when a buffer has just been filled
   MixFunction mix = nullptr;
   void* mixUser = nullptr;
 };

@@ -69,7 +69,8 @@ std::unique_ptr<Channel> MakeChannel(const void* file, BOOL memory, DWORD offset
   const compat::bass::AudioOutput& output = State().output;
   if (output.device != 0) {
     channel->feed = compat::bass::DeviceFeed::Create(
-        channel->source->Rate(), channel->source->Channels(), output.rate, output.bufferFrames);
+        channel->source->Rate(), channel->source->Channels(), output.rate, output.bufferFrames,
+        output.inFlightFrames);
     if (!channel->feed) {
       *error = BASS_ERROR_FORMAT;
       return nullptr;

@@ -13,9 +13,10 @@ class Mp3Source;
 
 class DeviceFeed {
  public:
-  // Null when the stream cannot be converted to the device's format.
+  // Null when the stream cannot be converted to the device's format. inFlightFrames: how much
+  // of what was handed over is still to be heard at each handover, in the device's frames.
   static std::unique_ptr<DeviceFeed> Create(int streamRate, int streamChannels, int deviceRate,
-                                            int deviceBufferFrames);
+                                            int deviceBufferFrames, int inFlightFrames);
   ~DeviceFeed();
   DeviceFeed(const DeviceFeed&) = delete;
   DeviceFeed& operator=(const DeviceFeed&) = delete;

@@ -9,6 +9,7 @@
 
 #include "compat/d3d8/gl_api.h"
 #include "compat/d3d8/rasteriser_time.h"
+#include "compat/explained_failure.h"
 #include "compat/host/host.h"
 #include "compat/win32/window_internal.h"
 
@@ -35,7 +36,7 @@ std::string VersionText(int version) {
 
 // The device's failure shows as a message box; this line says what lies behind it.
 bool ReportNoContext(const std::string& reason) {
-  std::fprintf(stderr, "morvane: no OpenGL 3.3 core context: %s\n", reason.c_str());
+  ExplainFailure("no OpenGL 3.3 core context: " + reason);
   return false;
 }
 
@@ -85,8 +86,8 @@ bool GlBackBuffer::ChooseSamples(int asked) {
   }
   samples_ = asked;
   if (asked <= most) return true;
-  std::fprintf(stderr, "morvane: this OpenGL offers multisampling up to %d samples, not %d\n",
-               static_cast<int>(most), asked);
+  ExplainFailure("this OpenGL offers multisampling up to " + std::to_string(most) +
+                 " samples, not " + std::to_string(asked));
   return false;
 }
 
@@ -148,8 +149,8 @@ bool GlBackBuffer::MakeBuffers(PixelSize real) {
   }
   glViewport(0, 0, real.width, real.height);
   if (!complete) {
-    std::fprintf(stderr, "morvane: OpenGL cannot make a %d x %d back buffer\n", real.width,
-                 real.height);
+    ExplainFailure("OpenGL cannot make a " + std::to_string(real.width) + " x " +
+                   std::to_string(real.height) + " back buffer");
   }
   return complete;
 }

@@ -9,7 +9,13 @@
 namespace compat::bass {
 namespace {
 
-constexpr int kBufferFrames = 1024;
+// 93 ms a buffer. Smaller ones broke up while the software rasteriser kept both cores busy (with
+// eight other busy processes, 1024 and 2048 frames left gaps in what the server played; 4096
+// none).
+constexpr int kBufferFrames = 4096;
+// When SDL takes a buffer from us, the sound server still holds part of the one before: through
+// PulseAudio the sound heard trailed the handover by 1.6 buffers at 1024, 2048 and 4096 frames.
+constexpr int kInFlightPercent = 160;
 
 void FillDeviceBuffer(void* user, Uint8* stream, int length) {
   std::memset(stream, 0, static_cast<std::size_t>(length));
@@ -43,6 +49,7 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   output.device = device;
   output.rate = obtained.freq;
   output.bufferFrames = obtained.samples;
+  output.inFlightFrames = obtained.samples * kInFlightPercent / 100;
   return BASS_OK;
 }
 

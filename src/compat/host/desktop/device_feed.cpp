@@ -28,6 +28,7 @@ struct DeviceFeed::Impl {
   int streamChannels = 0;
   int deviceRate = 0;
   int deviceBufferFrames = 0;
+  int inFlightFrames = 0;
   std::vector<std::int16_t> decoded;    // one chunk from the source
   std::vector<std::int16_t> converted;  // one piece for the device
   std::int64_t decodedFrames = 0;       // since the restart, across loops
@@ -49,7 +50,7 @@ DeviceFeed::DeviceFeed() : impl_(std::make_unique<Impl>()) {}
 DeviceFeed::~DeviceFeed() = default;
 
 std::unique_ptr<DeviceFeed> DeviceFeed::Create(int streamRate, int streamChannels, int deviceRate,
-                                               int deviceBufferFrames) {
+                                               int deviceBufferFrames, int inFlightFrames) {
   SDL_AudioStream* converter = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(streamChannels),
                                                   streamRate, AUDIO_S16SYS, 2, deviceRate);
   if (!converter) return nullptr;
@@ -60,6 +61,7 @@ std::unique_ptr<DeviceFeed> DeviceFeed::Create(int streamRate, int streamChannel
   impl.streamChannels = streamChannels;
   impl.deviceRate = deviceRate;
   impl.deviceBufferFrames = std::max(deviceBufferFrames, 1);
+  impl.inFlightFrames = std::max(inFlightFrames, 0);
   impl.decoded.resize(static_cast<std::size_t>(kChunkFrames * streamChannels));
   impl.converted.resize(static_cast<std::size_t>(impl.deviceBufferFrames) * 2);
   impl.Reset(0);
@@ -116,7 +118,7 @@ void DeviceFeed::MixInto(Mp3Source& source, bool looping, std::int16_t* out, int
       allHanded ? impl.decodedFrames : std::min(impl.decodedFrames, delivered);
   const std::int64_t handed = impl.heard.startFrame + handedSinceStart;
   const std::int64_t inFlight =
-      static_cast<std::int64_t>(impl.deviceBufferFrames) * impl.streamRate / impl.deviceRate;
+      static_cast<std::int64_t>(impl.inFlightFrames) * impl.streamRate / impl.deviceRate;
   RecordHandover(impl.heard, handed, inFlight, now);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "compat/explained_failure.h"
 #include "compat/host/host.h"
 #include "compat/run_config.h"
 
@@ -61,11 +62,16 @@ void ReportNoDisplay() {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  std::fprintf(stderr,
-               "morvane: no display to show the show on (%s). Without one: --capture FILE.mp4, "
-               "--frames DIR, or SDL_VIDEODRIVER=offscreen for an invisible run.\n",
-               NoDisplayCause().c_str());
-  std::fflush(stderr);
+  ExplainFailure("no display to show the show on (" + NoDisplayCause() +
+                 "). Without one: --capture FILE.mp4, --frames DIR, or SDL_VIDEODRIVER=offscreen "
+                 "for an invisible run.");
+}
+
+// Without WAYLAND_DISPLAY and XDG_RUNTIME_DIR no Wayland compositor can be reached, and SDL's
+// try would only leave libwayland's complaint on standard error: only X is tried then.
+void SkipUnreachableWayland() {
+  if (IsSet("SDL_VIDEODRIVER") || IsSet("WAYLAND_DISPLAY") || IsSet("XDG_RUNTIME_DIR")) return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 Uint32 SdlWindowFlags(const WindowRequest& request) {
@@ -104,14 +110,21 @@ void RequestGlAttributes() {
 }  // namespace
 
 bool AcquireVideo() {
-  if (CurrentRunConfig().offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  NoDisplay() = FellBackToNoDisplay();
+  if (CurrentRunConfig().offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else {
+    SkipUnreachableWayland();
+  }
+  const bool driverAsked = CurrentRunConfig().offscreen || IsSet("SDL_VIDEODRIVER");
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!started && driverAsked) return false;
+  // No driver started, or only one that draws nowhere: no display answered.
+  NoDisplay() = !started || FellBackToNoDisplay();
   if (!NoDisplay()) {
     RequestGlAttributes();
     return true;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ReportNoDisplay();
   return false;
 }
@@ -128,8 +141,8 @@ Window* CreateWindow(const WindowRequest& request) {
                                      place.h, SdlWindowFlags(request));
   if (!sdl) {
     // Every window is made for OpenGL: a video driver without it (SDL's dummy) fails here.
-    std::fprintf(stderr, "morvane: no OpenGL 3.3 core context: the window could not be made (%s)\n",
-                 SDL_GetError());
+    ExplainFailure(std::string("no OpenGL 3.3 core context: the window could not be made (") +
+                   SDL_GetError() + ")");
     return nullptr;
   }
   return new Window{sdl};

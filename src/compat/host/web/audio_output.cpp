@@ -30,6 +30,7 @@ int OpenAudioOutput(AudioOutput& output, int, MixFunction mix, void* mixUser) {
   output.device = kPageContext;
   output.rate = rate;
   output.bufferFrames = 0;
+  output.inFlightFrames = 0;
   output.mix = mix;
   output.mixUser = mixUser;
   SetPageAudioPaused(1);

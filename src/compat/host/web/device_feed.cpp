@@ -58,7 +58,7 @@ struct DeviceFeed::Impl {
 
 DeviceFeed::DeviceFeed() : impl_(std::make_unique<Impl>()) {}
 
-std::unique_ptr<DeviceFeed> DeviceFeed::Create(int streamRate, int, int, int) {
+std::unique_ptr<DeviceFeed> DeviceFeed::Create(int streamRate, int, int, int, int) {
   std::unique_ptr<DeviceFeed> feed(new DeviceFeed());
   feed->impl_->voice = NewVoice();
   feed->impl_->streamRate = streamRate;
