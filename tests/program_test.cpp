@@ -111,41 +111,30 @@ TEST_F(ProgramTest, TheManualPageNamesEveryOption) {
   EXPECT_GT(options, 10);
 }
 
-// A window of time after the show holds nothing to make: refused before anything is looked for.
-TEST_F(ProgramTest, RefusesAWindowPastTheEndOfTheShow) {
+// What cannot be made is refused at once, before the scenes load (only the music is there to
+// load): a window of time after the show, a folder or file that cannot be written.
+TEST_F(ProgramTest, RefusesWhatCannotBeMadeBeforeLoading) {
+  AddMusic();
+  const std::string taken = program.folder + "/taken";
+  std::ofstream(taken) << "a file, not a folder";
   const std::string frames = program.folder + "/frames";
   const std::string video = program.folder + "/show.mp4";
   const struct {
     std::vector<std::string> arguments;
-    const char* said;
+    std::string said;
   } cases[] = {
       {{"--frames", frames, "--from", "200"}, "--from 200 is at or past the end of the show (171.5 s)"},
       {{"--capture", video, "--from", "171.5"}, "--from 171.5 is at or past the end of the show"},
+      {{"--frames", taken}, "cannot make the directory " + taken},
+      {{"--frames", "/proc"}, "cannot write into the directory /proc"},  // not even root can
+      {{"--capture", "/proc/show.mp4"}, "cannot write /proc/show.mp4"},
   };
   for (const auto& c : cases) {
     const ProgramEnd end = RunCopy(program, c.arguments);
     EXPECT_EQ(Describe(end), "exit status 1");
     EXPECT_NE(end.errors.find(c.said), std::string::npos) << end.errors;
-    EXPECT_FALSE(fs::exists(frames) || fs::exists(video));
-  }
-}
-
-// Refused at once, before the scenes load (only the music is there to load).
-TEST_F(ProgramTest, FramesNeedAWritableFolder) {
-  AddMusic();
-  std::ofstream(program.folder + "/taken") << "a file, not a folder";
-  const struct {
-    std::string folder;
-    const char* said;
-  } cases[] = {
-      {program.folder + "/taken", "cannot make the directory"},
-      {"/proc", "cannot write into the directory /proc"},  // even root cannot add files there
-  };
-  for (const auto& c : cases) {
-    const ProgramEnd end = RunCopy(program, {"--frames", c.folder});
-    EXPECT_EQ(Describe(end), "exit status 1");
-    EXPECT_NE(end.errors.find(c.said), std::string::npos) << end.errors;
     EXPECT_EQ(end.errors.find("Tried to"), std::string::npos) << end.errors;
+    EXPECT_FALSE(fs::exists(frames) || fs::exists(video));
   }
 }
 
