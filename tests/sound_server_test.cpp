@@ -119,6 +119,10 @@ TEST_F(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   test_support::RunningProgram show = StartShow(window, {"MORVANE_POSITION_LOG=" + positionLog});
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(kListen);
+  // The server lists the stream under the show's name.
+  std::string streams;
+  EXPECT_TRUE(pulse.RunClient({"pactl", "list", "sink-inputs"}, streams, error)) << error;
+  EXPECT_NE(streams.find("application.name = \"Morvane\""), std::string::npos) << streams;
   EndWithEscape(show, window);
   std::this_thread::sleep_for(kRecordingTail);
   pulse.StopRecording();

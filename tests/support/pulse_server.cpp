@@ -42,7 +42,8 @@ bool PulseServer::Start(const std::string& folder, std::string& error) {
     return false;
   }
   const Clock::time_point deadline = Clock::now() + kReadyDeadline;
-  while (!RunClient({"pactl", "info"}, error)) {
+  std::string output;
+  while (!RunClient({"pactl", "info"}, output, error)) {
     if (Clock::now() > deadline) {
       error = "pulseaudio did not answer: " + error;
       return false;
@@ -58,10 +59,12 @@ std::vector<std::string> PulseServer::Environment() const {
   return {"PULSE_SERVER=unix:" + socket_, "SDL_AUDIODRIVER=pulseaudio"};
 }
 
-bool PulseServer::RunClient(const std::vector<std::string>& command, std::string& error) {
+bool PulseServer::RunClient(const std::vector<std::string>& command, std::string& output,
+                            std::string& error) {
   const std::string scratch = folder_ + "/client-" + std::to_string(scratchFiles_++);
   const std::vector<std::string> arguments(command.begin() + 1, command.end());
   const ProgramEnd end = RunProgram(command[0], arguments, Environment(), kClientDeadline, scratch);
+  output = end.output;
   if (end.kind == ProgramEnd::Kind::Exited && end.code == 0) return true;
   error = command[0] + ": " + Describe(end) + " " + end.errors;
   return false;

@@ -20,6 +20,9 @@ class PulseServer {
   // For a program that should play here: the server's socket, and SDL told to use it.
   std::vector<std::string> Environment() const;
 
+  // A client of the server (pactl, ...) run to its end; false, with the reason, when it fails.
+  bool RunClient(const std::vector<std::string>& command, std::string& output, std::string& error);
+
   bool StartRecording(const std::string& rawFile, std::string& error);
   void StopRecording();
   // The server going away, as when it crashes or the user's session restarts it.
@@ -28,7 +31,6 @@ class PulseServer {
   void Stop();
 
  private:
-  bool RunClient(const std::vector<std::string>& command, std::string& error);
   std::string Pipe() const;
 
   std::string folder_;

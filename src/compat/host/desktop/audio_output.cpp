@@ -16,6 +16,7 @@ constexpr int kBufferFrames = 4096;
 // When SDL takes a buffer from us, the sound server still holds part of the one before: through
 // PulseAudio the sound heard trailed the handover by 1.6 buffers at 1024, 2048 and 4096 frames.
 constexpr int kInFlightPercent = 160;
+constexpr const char* kApplicationName = "Morvane";
 
 void FillDeviceBuffer(void* user, Uint8* stream, int length) {
   std::memset(stream, 0, static_cast<std::size_t>(length));
@@ -27,6 +28,8 @@ void FillDeviceBuffer(void* user, Uint8* stream, int length) {
 }  // namespace
 
 int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* mixUser) {
+  // What sound servers list the stream under (SDL's own default is "SDL Application").
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationName);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
   output.mix = mix;
   output.mixUser = mixUser;
