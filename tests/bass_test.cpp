@@ -502,4 +502,41 @@ TEST(DeviceFeedTest, TheBufferInFlightIsHeardLater) {
   }
 }
 
+// What is still in the device counts in the stream's own frames whatever the two rates: a
+// 22050 Hz stream on a 44100 Hz device is heard half as many stream frames behind as the device
+// holds, not twice as many.
+TEST(DeviceFeedTest, WhatIsInFlightCountsInTheStreamsFrames) {
+  constexpr int kBuffer = 4096;
+  constexpr int kInFlight = 6553;
+  constexpr int kHandovers = 8;
+  constexpr std::int64_t kResamplerSlack = 32;  // frames the converter may still hold
+  const struct {
+    int streamRate;
+    int deviceRate;
+  } cases[] = {{44100, 44100}, {22050, 44100}, {44100, 48000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.streamRate) + " Hz stream, " + std::to_string(c.deviceRate) +
+                 " Hz device");
+    auto source =
+        compat::bass::Mp3Source::Open(test_support::EncodeTestMp3(2.0, c.streamRate, 2));
+    ASSERT_NE(source, nullptr);
+    auto feed = compat::bass::DeviceFeed::Create(c.streamRate, 2, c.deviceRate, kBuffer, kInFlight);
+    ASSERT_NE(feed, nullptr);
+    std::vector<std::int16_t> out(kBuffer * 2);
+    double now = kStart;
+    for (int handover = 0; handover < kHandovers; ++handover) {
+      std::fill(out.begin(), out.end(), 0);
+      feed->MixInto(*source, false, out.data(), kBuffer, now);
+      now += static_cast<double>(kBuffer) / c.deviceRate;
+    }
+    now -= static_cast<double>(kBuffer) / c.deviceRate;  // the moment of the last handover
+    const auto inStreamFrames = [&](std::int64_t deviceFrames) {
+      return deviceFrames * c.streamRate / c.deviceRate;
+    };
+    const std::int64_t expected = inStreamFrames(kHandovers * kBuffer) - inStreamFrames(kInFlight);
+    EXPECT_NEAR(static_cast<double>(feed->HeardFrame(now)), static_cast<double>(expected),
+                kResamplerSlack);
+  }
+}
+
 }  // namespace
