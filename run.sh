@@ -16,7 +16,7 @@ mkdir -p build
 # Only what the show needs: the program and its data, not the tests and benchmarks.
 if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=Release \
          -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCH=OFF &&
-       cmake --build build -j"$(nproc)" --target morvane data; } >"$log" 2>&1; then
+       cmake --build build -j"$(nproc)" --target show; } >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "run.sh: the build failed; the whole log is in $log" >&2
   exit 1
