@@ -252,6 +252,10 @@ TEST(RunConfigOf, FollowsTheOptionsAndTheEnvironment) {
       {{}, {{"MORVANE_WEBGL2_ONLY", "yes"}}, {.render = kLive}},
       {{}, {{"MORVANE_POSITION_LOG", "/tmp/positions.txt"}},
        {.render = kLive, .positionLog = "/tmp/positions.txt"}},
+      {{}, {{"MORVANE_HOLD_MUSIC_AT", "52.5"}}, {.render = kLive, .heldMusicSeconds = 52.5}},
+      {{}, {{"MORVANE_HOLD_MUSIC_AT", "5s"}}, {.render = kLive}},
+      {{}, {{"MORVANE_HOLD_MUSIC_AT", "-1"}}, {.render = kLive}},
+      {{}, {{"MORVANE_HOLD_MUSIC_AT", "nan"}}, {.render = kLive}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + testing::PrintToString(c.environment));

@@ -26,6 +26,9 @@ struct RenderSettings {
   bool operator==(const RenderSettings&) const = default;
 };
 
+// The music plays on (the plain show).
+inline constexpr double kMusicNotHeld = -1.0;
+
 struct RunConfig {
   bool windowed = false;        // a resizable window instead of the desktop-size one
   bool vsync = false;           // wait for the retrace when presenting
@@ -37,6 +40,9 @@ struct RunConfig {
   RenderSettings render{};      // read when a device is made
   std::string positionLog{};    // a file for every music position asked for (bass/position_log.h);
                                 // empty: none
+  double heldMusicSeconds = kMusicNotHeld;  // the music position stands at this time, so that
+                                            // a test can compare a live window with the frame
+                                            // file of the same moment
 
   bool operator==(const RunConfig&) const = default;
 };

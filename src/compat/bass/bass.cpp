@@ -2,6 +2,9 @@
 // BASS_ErrorGetCode, BASS_OK when it succeeds.
 #include "compat/bass/bass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "compat/bass/bass_state.h"
@@ -227,7 +230,11 @@ DWORD BASS_ChannelGetPosition(DWORD handle) {
     return kNoValue;
   }
   std::int64_t frame = 0;
-  {
+  const double held = compat::CurrentRunConfig().heldMusicSeconds;
+  if (held >= 0.0) {
+    frame = std::min<std::int64_t>(std::llround(held * channel->source->Rate()),
+                                   channel->source->LengthFrames());
+  } else {
     AudioLock lock(state.output);
     frame = ChannelFrame(*channel, compat::ClockSeconds());
   }

@@ -283,18 +283,32 @@ void GlBackBuffer::PresentToWindow() {
   MakeCurrent();
   const PixelSize drawable = DrawableSize();
   if (drawable.width <= 0 || drawable.height <= 0) return;
-
-  // Largest rectangle of the picture's shape that fits, centred.
-  int outWidth = drawable.width;
-  int outHeight = drawable.width * real_.height / real_.width;
-  if (outHeight > drawable.height) {
-    outHeight = drawable.height;
-    outWidth = drawable.height * real_.width / real_.height;
-  }
-  const int left = (drawable.width - outWidth) / 2;
-  const int bottom = (drawable.height - outHeight) / 2;
-
+  const host::Box box = CentredFit(real_, drawable);
   const unsigned picture = Resolve();
+  if (!(software_ && ShowThroughMemory(native, picture, box))) {
+    DrawIntoWindow(picture, box, drawable);
+    host::SwapWindow(native);
+    LimitFramesInFlight();
+  }
+  if (settings_.followWindow) FollowWindow();
+  BindForDrawing();
+}
+
+// A software rasteriser fills a full-screen window at a few nanoseconds a pixel, more than the
+// whole frame costs at 640 x 480: the finished picture is read back instead (its rows come out
+// top first, see the header) and scaled into the window by the CPU.
+bool GlBackBuffer::ShowThroughMemory(host::Window* native, unsigned picture,
+                                     const host::Box& box) {
+  if (!host::CanShowPixels(native)) return false;
+  shown_.resize(static_cast<std::size_t>(real_.width) * static_cast<std::size_t>(real_.height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, real_.width, real_.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               shown_.data());
+  return host::ShowPixels(native, shown_.data(), real_.width, real_.height, box);
+}
+
+void GlBackBuffer::DrawIntoWindow(unsigned picture, const host::Box& box, PixelSize drawable) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.width, drawable.height);
   glDisable(GL_SCISSOR_TEST);
@@ -302,14 +316,13 @@ void GlBackBuffer::PresentToWindow() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
-  const bool sameSize = outWidth == real_.width && outHeight == real_.height;
-  // The stored picture's top row is OpenGL's bottom one: the window gets it turned upright.
-  glBlitFramebuffer(0, 0, real_.width, real_.height, left, bottom + outHeight, left + outWidth,
-                    bottom, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-  host::SwapWindow(native);
-  LimitFramesInFlight();
-  if (settings_.followWindow) FollowWindow();
-  BindForDrawing();
+  const bool sameSize = box.width == real_.width && box.height == real_.height;
+  // OpenGL's rows count from the bottom, and the stored picture's top row is OpenGL's bottom
+  // one: the window gets it turned upright.
+  const int bottom = drawable.height - box.top - box.height;
+  glBlitFramebuffer(0, 0, real_.width, real_.height, box.left, bottom + box.height,
+                    box.left + box.width, bottom, GL_COLOR_BUFFER_BIT,
+                    sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
 void GlBackBuffer::FollowWindow() {

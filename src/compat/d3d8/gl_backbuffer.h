@@ -67,8 +67,9 @@ class GlBackBuffer {
   // out, or for a clear to another depth, is the buffer cleared for real.
   DepthSlice CurrentDepthSlice() const;
 
-  // Scales the picture into the window with its shape kept (black bars) and swaps. A buffer
-  // that follows the window takes the window's new size here, for the next frame.
+  // Scales the picture into the window with its shape kept (black bars) and swaps; from a
+  // software rasteriser, through memory where the window allows it. A buffer that follows the
+  // window takes the window's new size here, for the next frame.
   void PresentToWindow();
 
   // Top row first, R, G, B, at the real size.
@@ -92,6 +93,8 @@ class GlBackBuffer {
   bool MakeBuffers(PixelSize real);
   void DeleteBuffers();
   void FollowWindow();
+  bool ShowThroughMemory(host::Window* native, unsigned picture, const host::Box& box);
+  void DrawIntoWindow(unsigned picture, const host::Box& box, PixelSize drawable);
   // The framebuffer that holds the finished single-sampled picture.
   unsigned Resolve();
   void ClearDepth(float z);
@@ -114,6 +117,7 @@ class GlBackBuffer {
   int depthSlice_ = 0;              // 0 after a real clear, nearer slices after later ones
   bool sliceWritten_ = false;       // depth written since the slice began
   void* previousFrame_ = nullptr;   // GLsync after the last frame presented to the window
+  std::vector<std::uint32_t> shown_;  // the picture read back to be shown through memory
 };
 
 }  // namespace compat::d3d8

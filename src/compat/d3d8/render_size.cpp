@@ -15,6 +15,17 @@ PixelSize LargestFit(PixelSize shape, PixelSize area) {
   return {step.width * steps, step.height * steps};
 }
 
+host::Box CentredFit(PixelSize picture, PixelSize area) {
+  if (picture.width <= 0 || picture.height <= 0) return {};
+  int width = area.width;
+  int height = area.width * picture.height / picture.width;
+  if (height > area.height) {
+    height = area.height;
+    width = area.height * picture.width / picture.height;
+  }
+  return {(area.width - width) / 2, (area.height - height) / 2, width, height};
+}
+
 bool IsSoftwareRenderer(std::string_view renderer) {
   for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
     if (renderer.find(software) != std::string_view::npos) return true;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "compat/host/host.h"
+
 namespace compat::d3d8 {
 
 struct PixelSize {
@@ -17,6 +19,10 @@ struct PixelSize {
 // smallest form (4 x 3 for 640 x 480), that fits in the area: 1440 x 1080 in 1920 x 1080.
 // Never smaller than the shape itself: a small window shows the picture scaled down instead.
 PixelSize LargestFit(PixelSize shape, PixelSize area);
+
+// Where a picture of that size is shown in an area: the largest rectangle of its shape that fits
+// (sizes rounded down), centred, with bars on the two sides that are left over.
+host::Box CentredFit(PixelSize picture, PixelSize area);
 
 // True for Mesa's llvmpipe, softpipe and swrast, and for SwiftShader (the browsers' GPU when there
 // is none), whose every pixel costs CPU time.

@@ -8,6 +8,7 @@
 // (d3dx/jpeg_decoder.h) and the library versions (library_versions.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace compat::host {
@@ -52,6 +53,24 @@ struct Size {
 Size DrawableSize(const Window* window);
 // The desktop the window is on; {0, 0} when it cannot be told.
 Size DesktopSize(const Window* window);
+
+// A rectangle of pixels, rows from the top.
+struct Box {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Pictures handed over in memory and scaled into the window by the CPU, without OpenGL (on X,
+// through shared memory). A software rasteriser pays more for drawing a scaled picture into a
+// large window than for the whole frame; scaling on the CPU costs a fraction of that.
+bool CanShowPixels(const Window* window);
+// Shows the picture (width x height, rows top first, each pixel 0xXXRRGGBB) in the box of the
+// window's drawable, smoothly scaled, with the rest of the window black. False when the window
+// has no surface to show it on, or the box does not fit the drawable.
+bool ShowPixels(Window* window, const std::uint32_t* pixels, int width, int height,
+                const Box& box);
 
 // An OpenGL context for the window: 3.3 core on the desktop, WebGL2 in a browser. Null, with the
 // reason in error, when there is none.

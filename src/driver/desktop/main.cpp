@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
   compat::UseRunConfig(config);
   // Frames for files: a clock that steps frame by frame, which also keeps the sound device shut.
   if (Captures(options)) compat::UseVirtualClock(options.fps);
+  // A held show draws one moment over and over: the clock stands where a frame file's first
+  // frame reads it, so that the window and the file show the same picture.
+  else if (config.heldMusicSeconds != compat::kMusicNotHeld) compat::UseManualClock(0.0);
   if (!CheckRenderLimits(config.render, error)) return Fail(error);
   if (!StartCapture(options, error)) return Fail(error);
 

@@ -1,5 +1,7 @@
 #include "driver/desktop/run_mode.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -20,6 +22,16 @@ compat::RenderSettings RenderSettingsOf(const Options& options, const Environmen
   return render;
 }
 
+// For tests of the live window: "S" seconds, or not held when absent or not a time of the show.
+double HeldMusicSecondsOf(const Environment& environment) {
+  const char* text = environment("MORVANE_HOLD_MUSIC_AT");
+  if (!text || !*text) return compat::kMusicNotHeld;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (*end != '\0' || !std::isfinite(seconds) || seconds < 0.0) return compat::kMusicNotHeld;
+  return seconds;
+}
+
 }  // namespace
 
 compat::RunConfig RunConfigOf(const Options& options, const Environment& environment) {
@@ -32,6 +44,7 @@ compat::RunConfig RunConfigOf(const Options& options, const Environment& environ
   if (const char* positionLog = environment("MORVANE_POSITION_LOG")) {
     config.positionLog = positionLog;
   }
+  config.heldMusicSeconds = HeldMusicSecondsOf(environment);
   if (Captures(options)) {
     // No desktop window, and nothing on screen that would wait for a user.
     config.offscreen = true;

@@ -8,12 +8,9 @@
 #include <string_view>
 
 #include "compat/explained_failure.h"
+#include "compat/host/desktop/sdl_window.h"
 #include "compat/host/host.h"
 #include "compat/run_config.h"
-
-struct compat::host::Window {
-  SDL_Window* sdl = nullptr;
-};
 
 namespace compat::host {
 namespace {
@@ -23,6 +20,10 @@ constexpr int kDisplay = 0;
 // What a context must offer: OpenGL 3.3 core.
 constexpr int kGlMajor = 3;
 constexpr int kGlMinor = 3;
+
+// The one video driver whose windows take pictures from memory without OpenGL: X, by shared
+// memory. Elsewhere SDL would put them through a renderer of its own, on our context's window.
+constexpr std::string_view kPixelsDriver = "x11";
 
 // SDL's video drivers that draw nowhere.
 constexpr std::string_view kInvisibleDrivers[] = {"offscreen", "dummy"};
@@ -110,6 +111,9 @@ void RequestGlAttributes() {
 }  // namespace
 
 bool AcquireVideo() {
+  // A window's surface is its own memory sent to the X server, never an OpenGL texture drawn
+  // by a renderer: the window's OpenGL context is the back buffer's.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (CurrentRunConfig().offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   } else {
@@ -145,7 +149,9 @@ Window* CreateWindow(const WindowRequest& request) {
                    SDL_GetError() + ")");
     return nullptr;
   }
-  return new Window{sdl};
+  auto* window = new Window;
+  window->sdl = sdl;
+  return window;
 }
 
 void DestroyWindow(Window* window) {
@@ -202,6 +208,16 @@ Size DesktopSize(const Window* window) {
     return {};
   }
   return {desktop.w, desktop.h};
+}
+
+bool CanShowPixels(const Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return window && driver && driver == kPixelsDriver;
+}
+
+bool ShowPixels(Window* window, const std::uint32_t* pixels, int width, int height,
+                const Box& box) {
+  return window && window->pixels.Show(window->sdl, pixels, width, height, box);
 }
 
 void* CreateGlContext(Window* window, std::string& error) {

@@ -101,6 +101,11 @@ Size DesktopSize(const Window*) {
           EM_ASM_INT({ return Math.round(screen.height * (window.devicePixelRatio || 1)); })};
 }
 
+// The canvas is WebGL's alone.
+bool CanShowPixels(const Window*) { return false; }
+
+bool ShowPixels(Window*, const std::uint32_t*, int, int, const Box&) { return false; }
+
 void* CreateGlContext(Window* window, std::string& error) {
   if (!window) return nullptr;
   EmscriptenWebGLContextAttributes attributes;
