@@ -27,7 +27,7 @@ done
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
-  libpixman-1-dev libjpeg62-turbo-dev libmpg123-dev libmp3lame-dev libpng-dev
+  libjpeg62-turbo-dev libmpg123-dev libmp3lame-dev libpng-dev
   libfreetype-dev fonts-dejavu-core
   libcli11-dev
   ffmpeg
