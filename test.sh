@@ -25,6 +25,9 @@ cmake --build build -j"$(nproc)"
 (cd build && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
 
 if $full; then
+  # The golden frames again on a second OpenGL driver, Mesa's Zink (tests/CMakeLists.txt).
+  (cd build && ctest -C Zink -L zink --no-tests=error --output-on-failure -j"$(nproc)" \
+    --timeout 300)
   ./scripts/package-test.sh build
   ./scripts/web-test.sh
   # The sanitizer build (the tests, then two seconds of each scene) and a short fuzz of each

@@ -35,6 +35,7 @@ play_packages=(
 test_packages=(
   lame
   xvfb openbox xdotool
+  mesa-vulkan-drivers
   libgtest-dev libgmock-dev libbenchmark-dev
   lintian desktop-file-utils appstream man-db file dpkg-dev
   pulseaudio pulseaudio-utils libpulse-dev
