@@ -27,9 +27,6 @@ void KeepLargeBlocksInTheHeap() {
 #endif
 }
 
-// Multisampling on a hardware rasteriser when none is asked for.
-constexpr int kAutomaticSampleCount = 4;
-
 std::string VersionText(int version) {
   return std::to_string(version / 10) + "." + std::to_string(version % 10);
 }
@@ -80,12 +77,8 @@ bool GlBackBuffer::Init(HWND window, PixelSize deviceSize, const RenderSettings&
 bool GlBackBuffer::ChooseSamples(int asked) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
-  if (asked == kAutomaticSamples) {
-    samples_ = software_ ? 0 : std::min(kAutomaticSampleCount, static_cast<int>(most));
-    return true;
-  }
-  samples_ = asked;
-  if (asked <= most) return true;
+  samples_ = SamplesFor(asked, software_, static_cast<int>(most));
+  if (samples_ != kSamplesRefused) return true;
   ExplainFailure("this OpenGL offers multisampling up to " + std::to_string(most) +
                  " samples, not " + std::to_string(asked));
   return false;
@@ -93,9 +86,7 @@ bool GlBackBuffer::ChooseSamples(int asked) {
 
 // The real size for the device's: what the settings ask for, or what the window holds.
 PixelSize GlBackBuffer::SizeFor(PixelSize deviceSize) const {
-  if (settings_.followWindow) {
-    return software_ ? deviceSize : LargestFit(deviceSize, DrawableSize());
-  }
+  if (settings_.followWindow) return FollowingSize(deviceSize, DrawableSize(), software_);
   if (settings_.width <= 0 || settings_.height <= 0) return deviceSize;
   if (deviceSize == deviceSize_) return {settings_.width, settings_.height};
   // A reset to another size keeps the scale the settings gave the first one.
@@ -105,13 +96,9 @@ PixelSize GlBackBuffer::SizeFor(PixelSize deviceSize) const {
 }
 
 PixelScale GlBackBuffer::DetailScale() const {
-  const PixelScale now = Scale();
-  if (!settings_.followWindow || software_) return now;
   const host::Size desktop = host::DesktopSize(win32::NativeWindowOf(window_));
-  if (desktop.width <= 0 || desktop.height <= 0) return now;
-  const PixelScale most =
-      ScaleBetween(deviceSize_, LargestFit(deviceSize_, {desktop.width, desktop.height}));
-  return {std::max(now.x, most.x), std::max(now.y, most.y)};
+  return DetailScaleFor(Scale(), deviceSize_, {desktop.width, desktop.height},
+                        settings_.followWindow, software_);
 }
 
 PixelSize GlBackBuffer::DrawableSize() const {

@@ -38,9 +38,7 @@ class GlBackBuffer {
   int Samples() const { return samples_; }
   // Real pixels per pixel of the device.
   PixelScale Scale() const { return ScaleBetween(deviceSize_, real_); }
-  // The scale that textures are worth making for: the present one, or for a buffer that follows
-  // its window, the most the window can come to show (its desktop). Textures are made once,
-  // and a window enlarged later would otherwise show them soft.
+  // The scale that textures are worth making for (DetailScaleFor).
   PixelScale DetailScale() const;
 
   void MakeCurrent();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "compat/run_config.h"
+
 namespace compat::d3d8 {
 
 PixelSize LargestFit(PixelSize shape, PixelSize area) {
@@ -13,6 +15,22 @@ PixelSize LargestFit(PixelSize shape, PixelSize area) {
                              std::max(area.height, 0) / step.height);
   if (steps < divisor) return shape;
   return {step.width * steps, step.height * steps};
+}
+
+PixelSize FollowingSize(PixelSize device, PixelSize drawable, bool software) {
+  return software ? device : LargestFit(device, drawable);
+}
+
+int SamplesFor(int asked, bool software, int most) {
+  if (asked == kAutomaticSamples) return software ? 0 : std::min(kAutomaticSampleCount, most);
+  return asked <= most ? asked : kSamplesRefused;
+}
+
+PixelScale DetailScaleFor(PixelScale now, PixelSize device, PixelSize desktop, bool followsWindow,
+                          bool software) {
+  if (!followsWindow || software || desktop.width <= 0 || desktop.height <= 0) return now;
+  const PixelScale most = ScaleBetween(device, LargestFit(device, desktop));
+  return {std::max(now.x, most.x), std::max(now.y, most.y)};
 }
 
 host::Box CentredFit(PixelSize picture, PixelSize area) {

@@ -24,6 +24,18 @@ PixelSize LargestFit(PixelSize shape, PixelSize area);
 // (sizes rounded down), centred, with bars on the two sides that are left over.
 host::Box CentredFit(PixelSize picture, PixelSize area);
 
+// What the back buffer of a window-following device draws at: the largest fit of its shape in
+// the window's drawable on a GPU; the device's own size on a software rasteriser, where every
+// extra pixel costs frames.
+PixelSize FollowingSize(PixelSize device, PixelSize drawable, bool software);
+
+// Multisampling of a back buffer, given what was asked (a count, or kAutomaticSamples), the
+// rasteriser and the most its driver offers: for automatic, kAutomaticSampleCount (or the most)
+// on a GPU and none in software. kSamplesRefused when more are asked than offered.
+inline constexpr int kAutomaticSampleCount = 4;
+inline constexpr int kSamplesRefused = -1;
+int SamplesFor(int asked, bool software, int most);
+
 // True for Mesa's llvmpipe, softpipe and swrast, and for SwiftShader (the browsers' GPU when there
 // is none), whose every pixel costs CPU time.
 bool IsSoftwareRenderer(std::string_view renderer);
@@ -38,5 +50,11 @@ inline PixelScale ScaleBetween(PixelSize device, PixelSize real) {
   return {static_cast<float>(real.width) / static_cast<float>(device.width),
           static_cast<float>(real.height) / static_cast<float>(device.height)};
 }
+
+// The scale that textures are worth making for: the present one, or for a device that follows
+// its window on a GPU, the most the window can come to show (its desktop, when known: {0, 0}
+// when not). Textures are made once, and a window enlarged later would otherwise show them soft.
+PixelScale DetailScaleFor(PixelScale now, PixelSize device, PixelSize desktop, bool followsWindow,
+                          bool software);
 
 }  // namespace compat::d3d8
