@@ -13,7 +13,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-void BM_PictureScale(benchmark::State &state) {
+void BM_PictureScale(benchmark::State& state) {
   const int toWidth = static_cast<int>(state.range(0));
   const int toHeight = toWidth * 3 / 4;
   std::vector<std::uint32_t> picture(kWidth * kHeight);
@@ -28,9 +28,8 @@ void BM_PictureScale(benchmark::State &state) {
                      {out.data(), toWidth, toHeight, toWidth}, 0, toHeight);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(state.iterations() *
-                          static_cast<std::int64_t>(out.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
 BENCHMARK(BM_PictureScale)->Arg(1440)->Arg(2880)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Release and measures the show: the micro-benchmarks, the start-up time, the whole show
 # played live off-screen (--stats) and captured to video, as one report on standard output.
-# Takes about forty minutes; run it on a quiet machine.
+# Takes about fifty-five minutes; run it on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ show_seconds=171.5
 
 echo "== Micro-benchmarks (items are vertices, or nodes searched for the puzzle)"
 build/bench/morvane_bench --benchmark_color=false \
-    --benchmark_filter='VertexPipeline|VertexNormals|MeshObjectRenderCpuSide|RippleStretch|TestBlobPoint|ChooseMove|EmptyFrame' \
+    --benchmark_filter='VertexPipeline|VertexNormals|MeshObjectRenderCpuSide|RippleStretch|TestBlobPoint|ChooseMove|EmptyFrame|PictureScale' \
     2>/dev/null | grep -E '^(BM_|Benchmark|-)' | sed 's/^/  /'
 
 echo
@@ -29,6 +29,10 @@ done | sort -n | awk '{ v[NR] = $1 } END { printf "  %d ms\n", v[int((NR + 1) / 
 echo
 echo "== The whole show, live off-screen (--silent --windowed --stats)"
 build/morvane --silent --windowed --stats 2>/dev/null | sed 's/^/  /'
+
+echo
+echo "== Full screen against a 640 x 480 window, live on X servers of two sizes (Xvfb, llvmpipe)"
+bench/full_screen.sh build
 
 echo
 echo "== Capture of the whole show to video (60 fps, 640 x 480, with music)"

@@ -18,16 +18,13 @@ using compat::host::PixelTarget;
 
 constexpr int kChannels = 3;
 
-int ChannelOf(std::uint32_t pixel, int channel) {
-  return (pixel >> (8 * channel)) & 0xFF;
-}
+int ChannelOf(std::uint32_t pixel, int channel) { return (pixel >> (8 * channel)) & 0xFF; }
 
 // Linear filtering as OpenGL defines it, in doubles: the output centre mapped
 // into the picture, the four nearest centres mixed, coordinates clamped to the
 // edge.
-double Expected(const std::vector<std::uint32_t> &picture, int width,
-                int height, int toWidth, int toHeight, int x, int y,
-                int channel) {
+double Expected(const std::vector<std::uint32_t>& picture, int width, int height, int toWidth,
+                int toHeight, int x, int y, int channel) {
   const auto at = [](int i, int from, int to) {
     return std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0);
   };
@@ -38,8 +35,7 @@ double Expected(const std::vector<std::uint32_t> &picture, int width,
   const int x1 = std::min(x0 + 1, width - 1);
   const int y1 = std::min(y0 + 1, height - 1);
   const auto texel = [&](int px, int py) {
-    return ChannelOf(picture[static_cast<std::size_t>(py) * width + px],
-                     channel);
+    return ChannelOf(picture[static_cast<std::size_t>(py) * width + px], channel);
   };
   const double fx = u - x0;
   const double fy = v - y0;
@@ -56,29 +52,23 @@ TEST(PictureScalerTest, MatchesLinearFilteringAtEverySize) {
   } cases[] = {{64, 48, 144, 108}, {64, 48, 288, 216}, {64, 48, 64, 48},
                {64, 48, 40, 30},   {3, 2, 17, 11},     {1, 1, 8, 6}};
   std::mt19937 random(7);
-  for (const auto &c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
-                 " to " + std::to_string(c.toWidth) + "x" +
-                 std::to_string(c.toHeight));
-    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.width) *
-                                       c.height);
-    for (std::uint32_t &pixel : picture)
-      pixel = random() & 0x00FFFFFFu;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toWidth) *
-                                   c.toHeight);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " to " +
+                 std::to_string(c.toWidth) + "x" + std::to_string(c.toHeight));
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.width) * c.height);
+    for (std::uint32_t& pixel : picture) pixel = random() & 0x00FFFFFFu;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toWidth) * c.toHeight);
     PictureScaler scaler;
     scaler.Prepare(c.width, c.height, c.toWidth, c.toHeight);
     scaler.ScaleRows({picture.data(), c.width, c.height, c.width},
-                     {out.data(), c.toWidth, c.toHeight, c.toWidth}, 0,
-                     c.toHeight);
+                     {out.data(), c.toWidth, c.toHeight, c.toWidth}, 0, c.toHeight);
     double worst = 0.0;
     for (int y = 0; y < c.toHeight; ++y) {
       for (int x = 0; x < c.toWidth; ++x) {
         for (int channel = 0; channel < kChannels; ++channel) {
-          const double expected = Expected(
-              picture, c.width, c.height, c.toWidth, c.toHeight, x, y, channel);
-          const int got = ChannelOf(
-              out[static_cast<std::size_t>(y) * c.toWidth + x], channel);
+          const double expected =
+              Expected(picture, c.width, c.height, c.toWidth, c.toHeight, x, y, channel);
+          const int got = ChannelOf(out[static_cast<std::size_t>(y) * c.toWidth + x], channel);
           worst = std::max(worst, std::abs(got - expected));
         }
       }
@@ -90,8 +80,7 @@ TEST(PictureScalerTest, MatchesLinearFilteringAtEverySize) {
 // Bands scaled apart, as two threads do, make the same picture as one pass,
 // into a target whose rows are longer than the box (the window around it).
 TEST(PictureScalerTest, BandsMakeTheSamePictureAsOnePass) {
-  constexpr int kWidth = 40, kHeight = 30, kToWidth = 100, kToHeight = 75,
-                kStride = 130;
+  constexpr int kWidth = 40, kHeight = 30, kToWidth = 100, kToHeight = 75, kStride = 130;
   std::vector<std::uint32_t> picture(kWidth * kHeight);
   for (std::size_t i = 0; i < picture.size(); ++i)
     picture[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
@@ -100,14 +89,12 @@ TEST(PictureScalerTest, BandsMakeTheSamePictureAsOnePass) {
   const PixelRows from{picture.data(), kWidth, kHeight, kWidth};
   std::vector<std::uint32_t> whole(kStride * kToHeight, 0xDEADBEEFu);
   std::vector<std::uint32_t> banded = whole;
-  scaler.ScaleRows(from, {whole.data(), kToWidth, kToHeight, kStride}, 0,
-                   kToHeight);
+  scaler.ScaleRows(from, {whole.data(), kToWidth, kToHeight, kStride}, 0, kToHeight);
   const PixelTarget target{banded.data(), kToWidth, kToHeight, kStride};
   scaler.ScaleRows(from, target, 37, kToHeight);
   scaler.ScaleRows(from, target, 0, 37);
   EXPECT_EQ(whole, banded);
-  EXPECT_EQ(whole[kToWidth], 0xDEADBEEFu)
-      << "a pixel beyond the box was written";
+  EXPECT_EQ(whole[kToWidth], 0xDEADBEEFu) << "a pixel beyond the box was written";
 }
 
-} // namespace
+}  // namespace

@@ -11,16 +11,14 @@ namespace {
 constexpr int kChannels = 3;
 constexpr double kWorstDifference = 255.0;
 
-double Channel(const Picture &picture, int x, int y, int channel) {
+double Channel(const Picture& picture, int x, int y, int channel) {
   x = std::clamp(x, 0, picture.width - 1);
   y = std::clamp(y, 0, picture.height - 1);
-  return picture
-      .rgb[(static_cast<std::size_t>(y) * picture.width + x) * kChannels +
-           channel];
+  return picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * kChannels + channel];
 }
 
 // Linear between the four pixel centres around (x, y), in pixel units.
-double Sample(const Picture &picture, double x, double y, int channel) {
+double Sample(const Picture& picture, double x, double y, int channel) {
   const double left = std::floor(x - 0.5);
   const double top = std::floor(y - 0.5);
   const double across = x - 0.5 - left;
@@ -34,32 +32,26 @@ double Sample(const Picture &picture, double x, double y, int channel) {
   return upper * (1.0 - down) + lower * down;
 }
 
-Picture Remapped(const Picture &picture, bool flipRows, bool flipColumns) {
+Picture Remapped(const Picture& picture, bool flipRows, bool flipColumns) {
   Picture out = picture;
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const int fromX = flipColumns ? picture.width - 1 - x : x;
       const int fromY = flipRows ? picture.height - 1 - y : y;
       for (int c = 0; c < kChannels; ++c) {
-        out.rgb[(static_cast<std::size_t>(y) * picture.width + x) * kChannels +
-                c] =
-            picture
-                .rgb[(static_cast<std::size_t>(fromY) * picture.width + fromX) *
-                         kChannels +
-                     c];
+        out.rgb[(static_cast<std::size_t>(y) * picture.width + x) * kChannels + c] =
+            picture.rgb[(static_cast<std::size_t>(fromY) * picture.width + fromX) * kChannels + c];
       }
     }
   }
   return out;
 }
 
-} // namespace
+}  // namespace
 
-double MeanDifferenceInBox(const Picture &picture, const Picture &screenshot,
-                           const Box &box) {
-  if (box.Empty() || picture.width <= 0 || picture.height <= 0 ||
-      box.left < 0 || box.top < 0 || box.right >= screenshot.width ||
-      box.bottom >= screenshot.height) {
+double MeanDifferenceInBox(const Picture& picture, const Picture& screenshot, const Box& box) {
+  if (box.Empty() || picture.width <= 0 || picture.height <= 0 || box.left < 0 || box.top < 0 ||
+      box.right >= screenshot.width || box.bottom >= screenshot.height) {
     return kWorstDifference;
   }
   const double scaleX = static_cast<double>(box.Width()) / picture.width;
@@ -70,21 +62,15 @@ double MeanDifferenceInBox(const Picture &picture, const Picture &screenshot,
       const double atX = box.left + (x + 0.5) * scaleX;
       const double atY = box.top + (y + 0.5) * scaleY;
       for (int c = 0; c < kChannels; ++c) {
-        total += std::abs(Sample(screenshot, atX, atY, c) -
-                          Channel(picture, x, y, c));
+        total += std::abs(Sample(screenshot, atX, atY, c) - Channel(picture, x, y, c));
       }
     }
   }
-  return total /
-         (static_cast<double>(picture.width) * picture.height * kChannels);
+  return total / (static_cast<double>(picture.width) * picture.height * kChannels);
 }
 
-Picture UpsideDown(const Picture &picture) {
-  return Remapped(picture, true, false);
-}
+Picture UpsideDown(const Picture& picture) { return Remapped(picture, true, false); }
 
-Picture Mirrored(const Picture &picture) {
-  return Remapped(picture, false, true);
-}
+Picture Mirrored(const Picture& picture) { return Remapped(picture, false, true); }
 
-} // namespace test_support
+}  // namespace test_support

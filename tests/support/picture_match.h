@@ -11,12 +11,11 @@ namespace test_support {
 // picture and the box of the screenshot, sampled at the centre of each of the
 // picture's pixels (linear between the screenshot's pixels). 255 when the box
 // lies outside the screenshot.
-double MeanDifferenceInBox(const Picture &picture, const Picture &screenshot,
-                           const Box &box);
+double MeanDifferenceInBox(const Picture& picture, const Picture& screenshot, const Box& box);
 
 // The picture turned upside down, or mirrored left to right: what a window must
 // never show.
-Picture UpsideDown(const Picture &picture);
-Picture Mirrored(const Picture &picture);
+Picture UpsideDown(const Picture& picture);
+Picture Mirrored(const Picture& picture);
 
-} // namespace test_support
+}  // namespace test_support

@@ -22,35 +22,33 @@ std::vector<PictureScaler::Tap> Taps(int from, int to) {
     const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
     const int first = std::min(static_cast<int>(at), std::max(from - 2, 0));
     const double weight = std::min(at - first, 1.0);
-    taps[static_cast<std::size_t>(i)] = {
-        first, static_cast<unsigned>(std::lround(weight * kWeightOne))};
+    taps[static_cast<std::size_t>(i)] = {first,
+                                         static_cast<unsigned>(std::lround(weight * kWeightOne))};
   }
   return taps;
 }
 
 // Byte by byte, which the compiler vectorises: the whole row in a few SIMD
 // steps per pixel.
-void MixRows(const std::uint32_t *upper, const std::uint32_t *lower,
-             unsigned weight, std::uint32_t *out, int width) {
-  const auto *a = reinterpret_cast<const std::uint8_t *>(upper);
-  const auto *b = reinterpret_cast<const std::uint8_t *>(lower);
-  auto *o = reinterpret_cast<std::uint8_t *>(out);
+void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned weight,
+             std::uint32_t* out, int width) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(upper);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(lower);
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
   const auto keep = static_cast<std::uint16_t>(kWeightOne - weight);
   const auto take = static_cast<std::uint16_t>(weight);
   const int bytes = width * kBytesPerPixel;
   for (int i = 0; i < bytes; ++i) {
-    const auto mixed =
-        static_cast<std::uint16_t>(a[i] * keep + b[i] * take + kHalf);
+    const auto mixed = static_cast<std::uint16_t>(a[i] * keep + b[i] * take + kHalf);
     o[i] = static_cast<std::uint8_t>(mixed >> kWeightBits);
   }
 }
 
-} // namespace
+}  // namespace
 
-void PictureScaler::Prepare(int fromWidth, int fromHeight, int toWidth,
-                            int toHeight) {
-  if (fromWidth == fromWidth_ && fromHeight == fromHeight_ &&
-      toWidth == toWidth_ && toHeight == toHeight_) {
+void PictureScaler::Prepare(int fromWidth, int fromHeight, int toWidth, int toHeight) {
+  if (fromWidth == fromWidth_ && fromHeight == fromHeight_ && toWidth == toWidth_ &&
+      toHeight == toHeight_) {
     return;
   }
   fromWidth_ = fromWidth;
@@ -59,7 +57,7 @@ void PictureScaler::Prepare(int fromWidth, int fromHeight, int toWidth,
   toHeight_ = toHeight;
   columns_ = Taps(fromWidth, toWidth);
   columnWeights_.clear();
-  for (const Tap &tap : columns_) {
+  for (const Tap& tap : columns_) {
     columnWeights_.insert(columnWeights_.end(), kBytesPerPixel,
                           static_cast<std::uint16_t>(tap.weight));
   }
@@ -69,30 +67,30 @@ void PictureScaler::Prepare(int fromWidth, int fromHeight, int toWidth,
 // The two pixels of each output column side by side, then mixed byte by byte
 // with each column's own weight: the gathering is plain loads, the mixing
 // vectorises.
-void PictureScaler::WidenRow(const std::uint32_t *row, std::uint32_t *out,
-                             std::uint32_t *scratch) const {
-  std::uint32_t *firsts = scratch;
-  std::uint32_t *seconds = scratch + toWidth_;
+void PictureScaler::WidenRow(const std::uint32_t* row, std::uint32_t* out,
+                             std::uint32_t* scratch) const {
+  std::uint32_t* firsts = scratch;
+  std::uint32_t* seconds = scratch + toWidth_;
   const int last = fromWidth_ - 1;
   for (int x = 0; x < toWidth_; ++x) {
-    const Tap &tap = columns_[static_cast<std::size_t>(x)];
+    const Tap& tap = columns_[static_cast<std::size_t>(x)];
     firsts[x] = row[tap.first];
     seconds[x] = row[std::min(tap.first + 1, last)];
   }
-  const auto *a = reinterpret_cast<const std::uint8_t *>(firsts);
-  const auto *b = reinterpret_cast<const std::uint8_t *>(seconds);
-  const std::uint16_t *take = columnWeights_.data();
-  auto *o = reinterpret_cast<std::uint8_t *>(out);
+  const auto* a = reinterpret_cast<const std::uint8_t*>(firsts);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(seconds);
+  const std::uint16_t* take = columnWeights_.data();
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
   const int bytes = toWidth_ * kBytesPerPixel;
   for (int i = 0; i < bytes; ++i) {
-    const auto mixed = static_cast<std::uint16_t>(
-        a[i] * (kWeightOne - take[i]) + b[i] * take[i] + kHalf);
+    const auto mixed =
+        static_cast<std::uint16_t>(a[i] * (kWeightOne - take[i]) + b[i] * take[i] + kHalf);
     o[i] = static_cast<std::uint8_t>(mixed >> kWeightBits);
   }
 }
 
-void PictureScaler::ScaleRows(const PixelRows &from, const PixelTarget &to,
-                              int firstRow, int endRow) const {
+void PictureScaler::ScaleRows(const PixelRows& from, const PixelTarget& to, int firstRow,
+                              int endRow) const {
   if (from.width == to.width && from.height == to.height) {
     for (int y = firstRow; y < endRow; ++y) {
       std::memcpy(to.pixels + static_cast<std::ptrdiff_t>(y) * to.stride,
@@ -103,30 +101,28 @@ void PictureScaler::ScaleRows(const PixelRows &from, const PixelTarget &to,
   }
   // The two widened input rows that the current output row lies between.
   std::vector<std::uint32_t> widened(static_cast<std::size_t>(toWidth_) * 4);
-  std::uint32_t *scratch = widened.data() + 2 * toWidth_;
-  std::uint32_t *slot[2] = {widened.data(), widened.data() + toWidth_};
+  std::uint32_t* scratch = widened.data() + 2 * toWidth_;
+  std::uint32_t* slot[2] = {widened.data(), widened.data() + toWidth_};
   int held[2] = {-1, -1};
-  const auto widenedRow = [&](int row) -> const std::uint32_t * {
+  const auto widenedRow = [&](int row) -> const std::uint32_t* {
     row = std::min(row, fromHeight_ - 1);
     for (int i = 0; i < 2; ++i) {
-      if (held[i] == row)
-        return slot[i];
+      if (held[i] == row) return slot[i];
     }
     // Rows are asked for in rising order: the older of the two is the one to
     // replace.
     const int i = held[0] < held[1] ? 0 : 1;
-    WidenRow(from.pixels + static_cast<std::ptrdiff_t>(row) * from.stride,
-             slot[i], scratch);
+    WidenRow(from.pixels + static_cast<std::ptrdiff_t>(row) * from.stride, slot[i], scratch);
     held[i] = row;
     return slot[i];
   };
   for (int y = firstRow; y < endRow; ++y) {
-    const Tap &tap = rows_[static_cast<std::size_t>(y)];
-    const std::uint32_t *upper = widenedRow(tap.first);
-    const std::uint32_t *lower = widenedRow(tap.first + 1);
-    MixRows(upper, lower, tap.weight,
-            to.pixels + static_cast<std::ptrdiff_t>(y) * to.stride, toWidth_);
+    const Tap& tap = rows_[static_cast<std::size_t>(y)];
+    const std::uint32_t* upper = widenedRow(tap.first);
+    const std::uint32_t* lower = widenedRow(tap.first + 1);
+    MixRows(upper, lower, tap.weight, to.pixels + static_cast<std::ptrdiff_t>(y) * to.stride,
+            toWidth_);
   }
 }
 
-} // namespace compat::host
+}  // namespace compat::host

@@ -14,25 +14,23 @@
 namespace compat::host {
 
 class WindowPixels {
-public:
+ public:
   WindowPixels() = default;
   ~WindowPixels();
-  WindowPixels(const WindowPixels &) = delete;
-  WindowPixels &operator=(const WindowPixels &) = delete;
+  WindowPixels(const WindowPixels&) = delete;
+  WindowPixels& operator=(const WindowPixels&) = delete;
 
   // See ShowPixels (host.h).
-  bool Show(SDL_Window *window, const std::uint32_t *pixels, int width,
-            int height, const Box &box);
+  bool Show(SDL_Window* window, const std::uint32_t* pixels, int width, int height, const Box& box);
 
-private:
-  static int WatchEvent(void *self, SDL_Event *event);
-  bool TakeSurface(SDL_Window *window);
-  void PaintBars(const Box &box);
-  void Scale(const PixelRows &from, const PixelTarget &to);
+ private:
+  static int WatchEvent(void* self, SDL_Event* event);
+  bool TakeSurface(SDL_Window* window);
+  void PaintBars(const Box& box);
+  void Scale(const PixelRows& from, const PixelTarget& to);
 
-  SDL_Surface *surface_ =
-      nullptr; // the window's; SDL frees it and makes another on a resize
-  void *surfacePixels_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's; SDL frees it and makes another on a resize
+  void* surfacePixels_ = nullptr;
   PictureScaler scaler_;
   Uint32 windowId_ = 0;
   bool watching_ = false;
@@ -40,4 +38,4 @@ private:
   Box lastBox_;
 };
 
-} // namespace compat::host
+}  // namespace compat::host
