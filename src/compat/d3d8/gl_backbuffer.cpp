@@ -1,7 +1,6 @@
 #include "compat/d3d8/gl_backbuffer.h"
 
 #include <malloc.h>
-#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -291,12 +290,8 @@ bool GlBackBuffer::ShowThroughMemory(host::Window* native, unsigned picture,
   shown_.resize(static_cast<std::size_t>(real_.width) * static_cast<std::size_t>(real_.height));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  auto t0 = std::chrono::steady_clock::now();
   glReadPixels(0, 0, real_.width, real_.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                shown_.data());
-  static double rp = 0; static int n = 0;
-  rp += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  if (++n % 500 == 0) fprintf(stderr, "readpixels %.3f\n", rp / n);
   return host::ShowPixels(native, shown_.data(), real_.width, real_.height, box);
 }
 
