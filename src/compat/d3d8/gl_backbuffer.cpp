@@ -167,6 +167,7 @@ GlBackBuffer::~GlBackBuffer() {
   if (!context_) return;
   MakeCurrent();
   if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
+  readback_.Release();
   DeleteBuffers();
   host::DeleteGlContext(context_);
 }
@@ -272,7 +273,7 @@ void GlBackBuffer::PresentToWindow() {
   if (drawable.width <= 0 || drawable.height <= 0) return;
   const host::Box box = CentredFit(real_, drawable);
   const unsigned picture = Resolve();
-  if (!(software_ && ShowThroughMemory(native, picture, box))) {
+  if (!(software_ && ShowThroughMemory(native, picture, drawable))) {
     DrawIntoWindow(picture, box, drawable);
     host::SwapWindow(native);
     LimitFramesInFlight();
@@ -282,17 +283,14 @@ void GlBackBuffer::PresentToWindow() {
 }
 
 // A software rasteriser fills a full-screen window at a few nanoseconds a pixel, more than the
-// whole frame costs at 640 x 480: the finished picture is read back instead (its rows come out
-// top first, see the header) and scaled into the window by the CPU.
+// whole frame costs at 640 x 480: the finished picture is read back instead and scaled into the
+// window by the CPU, a frame later, while the rasteriser draws the next.
 bool GlBackBuffer::ShowThroughMemory(host::Window* native, unsigned picture,
-                                     const host::Box& box) {
+                                     PixelSize drawable) {
   if (!host::CanShowPixels(native)) return false;
-  shown_.resize(static_cast<std::size_t>(real_.width) * static_cast<std::size_t>(real_.height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, real_.width, real_.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               shown_.data());
-  return host::ShowPixels(native, shown_.data(), real_.width, real_.height, box);
+  return readback_.Exchange(picture, real_, [&](const std::uint32_t* pixels, PixelSize size) {
+    return host::ShowPixels(native, pixels, size.width, size.height, CentredFit(size, drawable));
+  });
 }
 
 void GlBackBuffer::DrawIntoWindow(unsigned picture, const host::Box& box, PixelSize drawable) {

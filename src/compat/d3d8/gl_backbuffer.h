@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "compat/d3d8/depth_slice.h"
+#include "compat/d3d8/gl_picture_readback.h"
 #include "compat/d3d8/render_size.h"
 #include "compat/run_config.h"
 #include "compat/win32/win32.h"
@@ -91,7 +92,7 @@ class GlBackBuffer {
   bool MakeBuffers(PixelSize real);
   void DeleteBuffers();
   void FollowWindow();
-  bool ShowThroughMemory(host::Window* native, unsigned picture, const host::Box& box);
+  bool ShowThroughMemory(host::Window* native, unsigned picture, PixelSize drawable);
   void DrawIntoWindow(unsigned picture, const host::Box& box, PixelSize drawable);
   // The framebuffer that holds the finished single-sampled picture.
   unsigned Resolve();
@@ -115,7 +116,7 @@ class GlBackBuffer {
   int depthSlice_ = 0;              // 0 after a real clear, nearer slices after later ones
   bool sliceWritten_ = false;       // depth written since the slice began
   void* previousFrame_ = nullptr;   // GLsync after the last frame presented to the window
-  std::vector<std::uint32_t> shown_;  // the picture read back to be shown through memory
+  GlPictureReadback readback_;      // pictures on their way to the window through memory
 };
 
 }  // namespace compat::d3d8
