@@ -62,8 +62,8 @@ void WindowPixels::PaintBars(const Box& box) {
   SDL_FillRects(surface_, bars, static_cast<int>(std::size(bars)), 0);
 }
 
-// A large box in two bands, one on a thread of its own: the rasteriser's
-// threads are idle while the finished picture is shown.
+// A large box in two bands, one on a thread of its own: the picture reaches the
+// window in about half the time on two cores.
 void WindowPixels::Scale(const PixelRows& from, const PixelTarget& to) {
   scaler_.Prepare(from.width, from.height, to.width, to.height);
   if (to.width * to.height < kBandedPixels) {
