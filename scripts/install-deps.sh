@@ -40,6 +40,7 @@ test_packages=(
   lintian desktop-file-utils appstream man-db file dpkg-dev
   pulseaudio pulseaudio-utils libpulse-dev
   clang libclang-rt-14-dev llvm
+  weston
 )
 web_packages=(emscripten chromium nodejs)
 
