@@ -68,7 +68,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR path, UINT
   ApplyColorKey(image, colorKey);
   const UINT madeWidth = ChooseSize(width, image.width);
   const UINT madeHeight = ChooseSize(height, image.height);
-  const TextureRequest request{width, height, usage, format, pool, colorKey};
+  const TextureRequest request{width, height, usage, format, pool};
   IDirect3DTexture8* created = nullptr;
   const HRESULT result =
       MakeTexture(device, std::move(image), madeWidth, madeHeight, request, &created);

@@ -135,7 +135,7 @@ HRESULT BeginTextureFromFile(IDirect3DDevice8* device, const char* path, UINT wi
   load.reset();
   if (texture) *texture = nullptr;
   if (!device || !path || !texture || !FormatSupported(format)) return D3DERR_INVALIDCALL;
-  const TextureRequest request{width, height, 0, format, pool, 0};
+  const TextureRequest request{width, height, 0, format, pool};
   // Only a size the caller chose can be multiplied: a file's own size is the caller's to know.
   const float detail =
       SizeGiven(width) && SizeGiven(height) ? compat::d3d8::TextureDetailScale(device) : 1.0f;

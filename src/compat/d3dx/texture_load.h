@@ -16,10 +16,10 @@ namespace compat::d3dx {
 
 class TextureLoad;
 
-// D3DXCreateTextureFromFileExA for a texture of width x height (both given) made with the
-// triangle filter, no colour key and no source information. With D3D_OK either the texture is
-// made at once (a device at its own size, or no larger picture to wait for) or `load` holds
-// what FinishTexture needs; on failure neither.
+// D3DXCreateTextureFromFileExA with the triangle filter, no colour key and no source
+// information: width x height, or the file's own size for 0 or D3DX_DEFAULT. With D3D_OK either
+// the texture is made at once (a device at its own size, a size not given, or no larger picture
+// to wait for) or `load` holds what FinishTexture needs; on failure neither.
 HRESULT BeginTextureFromFile(IDirect3DDevice8* device, const char* path, UINT width, UINT height,
                              D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture,
                              std::shared_ptr<TextureLoad>& load);

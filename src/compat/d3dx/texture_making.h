@@ -18,7 +18,6 @@ struct TextureRequest {
   DWORD usage = 0;
   D3DFORMAT format = D3DFMT_UNKNOWN;  // unknown: from the picture, with alpha or without
   D3DPOOL pool = D3DPOOL_MANAGED;
-  D3DCOLOR colorKey = 0;  // 0: none
 };
 
 bool FormatSupported(D3DFORMAT format);
