@@ -1,8 +1,8 @@
 // Work that touches no OpenGL (reading, decoding and resampling pictures), done beside the
 // thread that draws. On the desktop one worker thread takes the tasks in the order they are
-// queued; whoever wants a task's result before the worker has reached it does the task itself
-// rather than wait behind the others. In a browser, where decoding waits for the page, a task
-// is done as it is queued.
+// queued, once the drawing thread lets it begin; whoever wants a task's result before the worker
+// has reached it does the task itself rather than wait behind the others. In a browser, where
+// decoding waits for the page, a task is done as it is queued.
 #pragma once
 
 #include <condition_variable>
@@ -44,5 +44,9 @@ void RunQueuedTask(BackgroundTask& task);
 // Hands the task to the worker. The worker does every task it was given before the program
 // ends, so that nothing queued is left half done.
 void QueueInBackground(std::shared_ptr<BackgroundTask> task);
+
+// Lets the worker start on what is queued; later calls change nothing. Until then tasks only
+// queue up, so that while the show starts its first frame has both cores to itself.
+void BeginBackgroundWork();
 
 }  // namespace compat::d3dx

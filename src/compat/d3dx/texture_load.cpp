@@ -169,6 +169,8 @@ HRESULT FinishTexture(TextureLoad& load, IDirect3DTexture8** texture) {
 }
 
 bool MakeOneReadyTexture() {
+  // A frame has been drawn: the pictures of the later ones may be made from now on.
+  BeginBackgroundWork();
   std::vector<std::weak_ptr<TextureLoad>>& loads = Unfinished();
   std::erase_if(loads, [](const std::weak_ptr<TextureLoad>& weak) {
     const std::shared_ptr<TextureLoad> load = weak.lock();

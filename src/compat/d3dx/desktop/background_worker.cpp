@@ -1,5 +1,6 @@
-// One worker thread, started with the first task: decoding and resampling on the second core
-// while the first draws. It is joined when the program ends, after the tasks still queued.
+// One worker thread, started when the drawing thread lets the background begin: decoding and
+// resampling on the second core while the first draws. It is joined when the program ends,
+// after the tasks still queued; a program that never let it begin does those itself then.
 #include <deque>
 #include <thread>
 
@@ -20,16 +21,24 @@ class Worker {
       stopping_ = true;
     }
     wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) {
+      thread_.join();
+      return;
+    }
+    for (const std::shared_ptr<BackgroundTask>& task : queue_) RunQueuedTask(*task);
   }
 
   void Add(std::shared_ptr<BackgroundTask> task) {
     {
       const std::lock_guard lock(mutex_);
       queue_.push_back(std::move(task));
-      if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, this);
     }
     wake_.notify_one();
+  }
+
+  void Begin() {
+    const std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, this);
   }
 
  private:
@@ -62,5 +71,7 @@ Worker& TheWorker() {
 }  // namespace
 
 void QueueInBackground(std::shared_ptr<BackgroundTask> task) { TheWorker().Add(std::move(task)); }
+
+void BeginBackgroundWork() { TheWorker().Begin(); }
 
 }  // namespace compat::d3dx

@@ -6,4 +6,6 @@ namespace compat::d3dx {
 
 void QueueInBackground(std::shared_ptr<BackgroundTask> task) { RunQueuedTask(*task); }
 
+void BeginBackgroundWork() {}
+
 }  // namespace compat::d3dx
