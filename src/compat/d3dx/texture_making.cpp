@@ -15,9 +15,10 @@ namespace {
 constexpr DWORD kOpaqueAlpha = 0xFF000000u;
 
 HRESULT Upload(IDirect3DTexture8* texture, Image&& image, bool opaque) {
-  // One of this stand-in's own textures takes the texels as they are.
+  // One of this stand-in's own textures takes the texels as they are; a picture without alpha
+  // has every alpha byte at 0xFF already.
   if (auto* ours = dynamic_cast<compat::d3d8::Texture*>(texture)) {
-    if (opaque) {
+    if (opaque && image.hasAlpha) {
       for (std::uint32_t& texel : image.texels) texel |= kOpaqueAlpha;
     }
     return ours->Fill(std::move(image.texels));
