@@ -24,7 +24,7 @@ echo "== Start-up to the first frame at four render sizes (5 runs each, from mai
 bench/startup_sizes.sh
 
 echo
-echo "== Frame times while the larger textures are made, live, the first 16 s"
+echo "== Frame times (ms) while the larger textures are made, live, the first 20 s"
 bench/texture_hitches.sh
 
 echo

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Frame times while the textures are made, live: the show plays off-screen and silent for its
-# first 16 seconds at four render sizes, logging each frame's monotonic time and music position
-# (MORVANE_POSITION_LOG). Above 640 x 480 the larger pictures of the later scenes are made in the
-# background and become textures one a frame during the first seconds; this prints, per size, the
-# median frame time, the longest frame in the first 13 seconds (while that happens) and the
-# longest frame around the first change of scene (Schtar to Stekelz at 13.65 s, from 0.5 s before
-# to 1.5 s after). Expects a Release build in build/; about a minute and a half.
+# Frame times while the textures are made, live: the show plays off-screen and silent for 20 s
+# from the program's start at four render sizes, logging when each frame starts and at what
+# music position (MORVANE_POSITION_LOG). Above 640 x 480 the larger pictures of the later scenes are
+# made in the background after the first frame and become textures one a frame. Printed per
+# size, in milliseconds: the mean and the longest frame of the first scene's first 13 seconds
+# (while that happens), then, at the first change of scene (Schtar to Stekelz at 13.65 s), the
+# new scene's first frame beside its mean over the next two seconds (a mean: on a software
+# rasteriser short and long frames alternate). Expects a Release build in build/; under two
+# minutes.
 #
 #   bench/texture_hitches.sh [PROGRAM]     (default: build/morvane)
 set -euo pipefail
@@ -15,25 +17,28 @@ program=${program:-build/morvane}
 export SDL_VIDEODRIVER=offscreen
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-play_seconds=16
+play_seconds=20  # from the start of the program: the music starts with the first frame
 bytes_per_second=176400  # the music's 44100 Hz, two channels of 16 bits
 scene_change=13.65
 
-printf '  %-10s %10s %16s %22s\n' size "median ms" "longest 0-13 s" "longest at 13.65 s"
+mean() { awk '{ sum += $1 } END { printf "%.1f", NR ? sum / NR : 0 }' "$1"; }
+
+printf '  %-10s %12s %15s %16s %15s\n' size "mean 0-13 s" "longest 0-13 s" "Stekelz's first" "Stekelz's mean"
 for size in 640x480 1440x1080 1920x1440 2880x2160; do
   MORVANE_POSITION_LOG="$scratch/positions" timeout -s INT "$play_seconds" \
     "$program" --silent --windowed --resolution "$size" >/dev/null 2>&1 || true
-  # Each frame's time, then the longest ones in the two windows.
-  awk -v rate="$bytes_per_second" -v change="$scene_change" '
+  # A frame lasts from its line to the next; it belongs to the music time of its own line.
+  awk -v rate="$bytes_per_second" -v change="$scene_change" -v dir="$scratch" '
     NR > 1 {
-      ms = ($1 - last) / 1e6; music = $2 / rate
-      print ms > "/dev/stderr"
-      if (music < 13 && ms > early) early = ms
-      if (music > change - 0.5 && music < change + 1.5 && ms > around) around = ms
+      ms = ($1 - start) / 1e6
+      if (music < 13) { print ms > (dir "/early"); if (ms > longest) longest = ms }
+      if (music >= change && !first) first = ms
+      else if (music >= change && music < change + 2) print ms > (dir "/later")
     }
-    { last = $1 }
-    END { print early, around }' "$scratch/positions" 2>"$scratch/frames" >"$scratch/longest"
-  median=$(sort -n "$scratch/frames" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  read -r early around <"$scratch/longest"
-  printf '  %-10s %10.1f %16.1f %22.1f\n' "$size" "$median" "$early" "$around"
+    { start = $1; music = $2 / rate }
+    END { printf "%.1f %.1f\n", longest, first > (dir "/summary") }' "$scratch/positions"
+  read -r longest first <"$scratch/summary"
+  printf '  %-10s %12s %15s %16s %15s\n' "$size" "$(mean "$scratch/early")" "$longest" "$first" \
+    "$(mean "$scratch/later")"
+  rm -f "$scratch/early" "$scratch/later" "$scratch/summary"
 done
