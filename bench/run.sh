@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Release and measures the show: the micro-benchmarks, the start-up time, the whole show
 # played live off-screen (--stats) and captured to video, as one report on standard output.
-# Takes about fifty-five minutes; run it on a quiet machine.
+# Takes about an hour; run it on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,17 +14,18 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 show_seconds=171.5
 
-echo "== Micro-benchmarks (items are vertices, or nodes searched for the puzzle)"
+echo "== Micro-benchmarks (items are vertices, nodes searched for the puzzle, or texels)"
 build/bench/morvane_bench --benchmark_color=false \
-    --benchmark_filter='VertexPipeline|VertexNormals|MeshObjectRenderCpuSide|RippleStretch|TestBlobPoint|ChooseMove|EmptyFrame|PictureScale' \
+    --benchmark_filter='VertexPipeline|VertexNormals|MeshObjectRenderCpuSide|RippleStretch|TestBlobPoint|ChooseMove|EmptyFrame|PictureScale|ResampleTriangle' \
     2>/dev/null | grep -E '^(BM_|Benchmark|-)' | sed 's/^/  /'
 
 echo
-echo "== Start-up to the first frame (median of 5 runs, from main)"
-for run in 1 2 3 4 5; do
-  build/morvane --frames "$scratch/start" --to 0 --stats 2>/dev/null |
-    awk '/start-up to the first frame/ { print $(NF - 1) }'
-done | sort -n | awk '{ v[NR] = $1 } END { printf "  %d ms\n", v[int((NR + 1) / 2)] }'
+echo "== Start-up to the first frame at four render sizes (5 runs each, from main)"
+bench/startup_sizes.sh
+
+echo
+echo "== Frame times (ms) while the larger textures are made, live, the first 20 s"
+bench/texture_hitches.sh
 
 echo
 echo "== The whole show, live off-screen (--silent --windowed --stats)"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compat/d3d8/texture.h"
 #include "compat/d3d8/vertex_pipeline.h"
 #include "platform/d3d_render_device.h"
 #include "support/device_fixture.h"
@@ -521,6 +522,50 @@ TEST_P(TexturedDrawTest, ChangedTexelsReachTheNextDraw) {
   EXPECT_EQ(Pixel(25, 25), 0xFF0000u);
   EXPECT_EQ(Pixel(225, 25), 0xFFFF00u);
   EXPECT_EQ(Pixel(275, 75), 0xFFFFFFu);
+}
+
+// A new texture is opaque black until written, whether it is drawn or locked first; Fill puts a
+// whole level in place as a lock, a copy and an unlock would.
+TEST_P(TexturedDrawTest, NewTexturesAreOpaqueBlackAndFillWritesTheWholeLevel) {
+  IDirect3DTexture8* fresh = nullptr;
+  ASSERT_EQ(d3d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &fresh), D3D_OK);
+  // Blended over white: black with alpha 1 hides it, anything with alpha 0 would let it through.
+  d3d->SetTexture(0, nullptr);
+  Rectangle(0, 0, 100, 100, 0.5f, kWhite);
+  d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  d3d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  d3d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  d3d->SetTexture(0, fresh);
+  Rectangle(0, 0, 100, 100, 0.25f, kWhite);
+  EXPECT_EQ(Pixel(50, 50), 0x000000u);
+  d3d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  IDirect3DTexture8* locked = nullptr;
+  ASSERT_EQ(d3d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &locked), D3D_OK);
+  D3DLOCKED_RECT rect{};
+  ASSERT_EQ(locked->LockRect(0, &rect, nullptr, 0), D3D_OK);
+  const auto* texels = static_cast<const DWORD*>(rect.pBits);
+  EXPECT_EQ(std::vector<DWORD>(texels, texels + 4), std::vector<DWORD>(4, 0xFF000000u));
+  auto* lockedOurs = dynamic_cast<compat::d3d8::Texture*>(locked);
+  ASSERT_NE(lockedOurs, nullptr);
+  EXPECT_EQ(lockedOurs->Fill(std::vector<DWORD>(4, 0xFF00FF00u)), D3DERR_INVALIDCALL);
+  locked->UnlockRect(0);
+  locked->Release();
+
+  auto* ours = dynamic_cast<compat::d3d8::Texture*>(fresh);
+  ASSERT_NE(ours, nullptr);
+  EXPECT_EQ(ours->Fill(std::vector<DWORD>(3, 0xFF00FF00u)), D3DERR_INVALIDCALL);
+  ASSERT_EQ(ours->Fill({0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu}), D3D_OK);
+  frame.clear();
+  Rectangle(200, 0, 300, 100, 0.5f, kWhite);
+  EXPECT_EQ(Pixel(225, 25), 0xFF0000u);
+  EXPECT_EQ(Pixel(275, 25), 0x00FF00u);
+  EXPECT_EQ(Pixel(225, 75), 0x0000FFu);
+  ASSERT_EQ(fresh->LockRect(0, &rect, nullptr, 0), D3D_OK);
+  texels = static_cast<const DWORD*>(rect.pBits);
+  EXPECT_EQ(texels[3], 0x00FFFFFFu);
+  fresh->UnlockRect(0);
+  d3d->SetTexture(0, texture);
+  fresh->Release();
 }
 
 TEST_F(DrawTest, DrawsNeedAScenePairAndBoundBuffers) {

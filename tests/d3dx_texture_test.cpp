@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compat/d3d8/d3d8.h"
 #include "compat/d3dx/d3dx8.h"
 #include "compat/d3dx/high_resolution.h"
+#include "compat/d3dx/texture_load.h"
 #include "compat/run_config.h"
 #include "support/device_fixture.h"
 #include "support/temp_files.h"
@@ -387,6 +390,98 @@ TEST_F(D3dxHighResolutionTest, ADamagedFileIsNamedOnceAndTheOriginalTakesItsPlac
     EXPECT_EQ(Description().Width, 4u);
     EXPECT_EQ(Texels()[0], 0xFFFF0000u);
   }
+}
+
+// --- Loads finished later ----------------------------------------------------------------------
+
+// The two-step load ends where the one-step call does. With the larger picture to make, the
+// first step returns a load to finish instead of a texture; without it, the texture at once.
+TEST_F(D3dxHighResolutionTest, ALoadFinishedLaterGivesTheTextureOfTheOneStepCall) {
+  const Bytes garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
+  const std::string damaged = "morvane: warning: " + root +
+                              "/Data/hd/Q.bmp cannot be read as a picture; the original is used\n";
+  const struct {
+    const char* name;
+    Bytes original;  // empty: no file
+    Bytes larger;
+    HRESULT begun;
+    bool finishedLater;
+    UINT width;  // 0: no texture
+    std::uint32_t colour;
+    std::string warning;
+  } cases[] = {
+      {"both sound", QuadrantBmp(4, 2), SolidBmp(16, 8, kLarge), D3D_OK, true, 12, kLarge, ""},
+      {"the larger damaged", QuadrantBmp(4, 2), garbage, D3D_OK, true, 4, 0xFF0000, damaged},
+      {"no larger file", QuadrantBmp(4, 2), {}, D3D_OK, false, 4, 0xFF0000, ""},
+      {"no original", {}, SolidBmp(16, 8, kLarge), D3D_OK, false, 12, kLarge, ""},
+      {"the original damaged", garbage, SolidBmp(16, 8, kLarge), D3D_OK, false, 12, kLarge, ""},
+      {"both damaged", garbage, garbage, D3DXERR_INVALIDDATA, false, 0, 0, damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root + "/Data");
+    if (!c.original.empty()) Write("Q.bmp", c.original);
+    Write(c.larger.empty() ? "hd/Other.bmp" : "hd/Q.bmp", c.larger.empty() ? garbage : c.larger);
+    std::shared_ptr<compat::d3dx::TextureLoad> load;
+    if (texture) texture->Release();
+    texture = nullptr;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(compat::d3dx::BeginTextureFromFile(device, "Data\\Q.bmp", 4, 2, D3DFMT_UNKNOWN,
+                                                 D3DPOOL_MANAGED, &texture, load),
+              c.begun);
+    EXPECT_EQ(load != nullptr, c.finishedLater);
+    EXPECT_EQ(texture != nullptr, !c.finishedLater && c.width != 0);
+    if (load) {
+      EXPECT_EQ(compat::d3dx::FinishTexture(*load, &texture), D3D_OK);
+      load.reset();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning);
+    if (c.width == 0) continue;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Description().Width, c.width);
+    EXPECT_EQ(Texels()[0], 0xFF000000u | c.colour);
+  }
+}
+
+// Between frames a load whose picture is ready is made, one a call, so that its first draw only
+// takes the texture; a load let go is never made.
+TEST_F(D3dxHighResolutionTest, ReadyLoadsAreMadeOneACallAndDroppedOnesNever) {
+  Write("hd/Q.bmp", SolidBmp(16, 8, kLarge));
+  Write("R.bmp", QuadrantBmp(4, 2));
+  Write("hd/R.bmp", SolidBmp(8, 4, kLarge));
+  const auto begin = [&](const char* path, std::shared_ptr<compat::d3dx::TextureLoad>& load) {
+    IDirect3DTexture8* none = nullptr;
+    ASSERT_EQ(compat::d3dx::BeginTextureFromFile(device, path, 4, 2, D3DFMT_UNKNOWN,
+                                                 D3DPOOL_MANAGED, &none, load),
+              D3D_OK);
+    ASSERT_NE(load, nullptr);
+  };
+  // The worker finishes every picture it is given, in order; until then there is nothing to make.
+  const auto makeNext = [] {
+    while (!compat::d3dx::MakeOneReadyTexture()) std::this_thread::yield();
+  };
+  std::shared_ptr<compat::d3dx::TextureLoad> first;
+  std::shared_ptr<compat::d3dx::TextureLoad> second;
+  begin("Data\\Q.bmp", first);
+  begin("Data\\R.bmp", second);
+  makeNext();
+  makeNext();
+  EXPECT_FALSE(compat::d3dx::MakeOneReadyTexture());
+  for (const auto& [load, width] : {std::pair{first, 12u}, std::pair{second, 8u}}) {
+    if (texture) texture->Release();
+    ASSERT_EQ(compat::d3dx::FinishTexture(*load, &texture), D3D_OK);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Description().Width, width);
+    EXPECT_TRUE(AllTexelsAre(Texels(), kLarge));
+  }
+
+  std::shared_ptr<compat::d3dx::TextureLoad> dropped;
+  std::shared_ptr<compat::d3dx::TextureLoad> kept;
+  begin("Data\\Q.bmp", dropped);
+  begin("Data\\R.bmp", kept);
+  dropped.reset();
+  makeNext();  // the kept one: the dropped one's picture came first
+  EXPECT_FALSE(compat::d3dx::MakeOneReadyTexture());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,86 @@ TEST(Resample, ShrinkingAveragesEveryRowAndColumn) {
   for (std::uint32_t x = 1; x + 1 < 64; ++x) {
     const int grey = static_cast<int>(result.texels[x] & 0xFF);
     EXPECT_NEAR(grey, 128, 14) << "column " << x;
+  }
+}
+
+// The filter as its description reads, over the whole picture at once: every row filtered to
+// the new width and kept in floats, then every column of those. The resampler keeps only the few
+// rows it needs at a time and must give the same texels to the last bit, since the pictures at
+// every render size are made of them.
+using Channels = std::array<float, 4>;  // alpha, red, green, blue
+
+std::vector<float> PlainWeights(std::uint32_t index, std::uint32_t from, std::uint32_t to,
+                                std::uint32_t& first) {
+  const double scale = static_cast<double>(from) / to;
+  const double radius = std::max(1.0, scale);
+  const double centre = (index + 0.5) * scale - 0.5;
+  const double low = std::max(0.0, std::floor(centre - radius) + 1.0);
+  const double high = std::min<double>(from - 1, std::ceil(centre + radius) - 1.0);
+  first = static_cast<std::uint32_t>(std::min(low, high));
+  std::vector<float> weights;
+  double total = 0.0;
+  for (double j = first; j <= high; j += 1.0) {
+    const double weight = std::max(0.0, 1.0 - std::abs(j - centre) / radius);
+    weights.push_back(static_cast<float>(weight));
+    total += weight;
+  }
+  for (float& weight : weights) weight = static_cast<float>(weight / total);
+  return weights;
+}
+
+std::vector<std::uint32_t> PlainTwoPass(const Image& source, std::uint32_t width,
+                                        std::uint32_t height) {
+  std::vector<Channels> rows(std::size_t{source.height} * width, Channels{});
+  for (std::uint32_t x = 0; x < width; ++x) {
+    std::uint32_t first = 0;
+    const std::vector<float> weights = PlainWeights(x, source.width, width, first);
+    for (std::uint32_t y = 0; y < source.height; ++y) {
+      for (std::size_t k = 0; k < weights.size(); ++k) {
+        const std::uint32_t texel = source.texels[std::size_t{y} * source.width + first + k];
+        for (int c = 0; c < 4; ++c) {
+          rows[std::size_t{y} * width + x][c] +=
+              static_cast<float>((texel >> (24 - 8 * c)) & 0xFF) * weights[k];
+        }
+      }
+    }
+  }
+  std::vector<std::uint32_t> result(std::size_t{width} * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    std::uint32_t first = 0;
+    const std::vector<float> weights = PlainWeights(y, source.height, height, first);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      Channels sum{};
+      for (std::size_t k = 0; k < weights.size(); ++k) {
+        for (int c = 0; c < 4; ++c) sum[c] += rows[(first + k) * width + x][c] * weights[k];
+      }
+      std::uint32_t texel = 0;
+      for (float channel : sum) {
+        texel = (texel << 8) |
+                static_cast<std::uint32_t>(std::floor(std::clamp(channel, 0.0f, 255.0f) + 0.5f));
+      }
+      result[std::size_t{y} * width + x] = texel;
+    }
+  }
+  return result;
+}
+
+TEST(Resample, GivesTheTexelsOfAPlainTwoPassFilter) {
+  const struct {
+    std::uint32_t fromWidth, fromHeight, toWidth, toHeight;
+  } sizes[] = {{256, 64, 192, 48},  // the high-resolution set at three times
+               {64, 48, 7, 5},      // wide tents
+               {13, 9, 40, 31},     // enlarging
+               {40, 9, 13, 31},     // one way across, the other down
+               {1, 6, 3, 1}};
+  std::mt19937 random(7);
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.fromWidth) + "x" + std::to_string(s.fromHeight) + " to " +
+                 std::to_string(s.toWidth) + "x" + std::to_string(s.toHeight));
+    Image source = Solid(s.fromWidth, s.fromHeight, 0);
+    for (std::uint32_t& texel : source.texels) texel = static_cast<std::uint32_t>(random());
+    const Image result = ResampleTriangle(source, s.toWidth, s.toHeight);
+    EXPECT_EQ(result.texels, PlainTwoPass(source, s.toWidth, s.toHeight));
   }
 }
 

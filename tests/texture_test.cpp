@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "render/texture.h"
@@ -139,6 +140,56 @@ TEST_F(TextureTest, AnImageIsStretchedToTheSizeAskedFor) {
   ASSERT_EQ(texture.Load(FourColourBmp().c_str(), 64, 64), 0);
   EXPECT_EQ(OtherReferences(first), 0u);
   first->Release();
+}
+
+// Drawn at three times the device's size, the texture's larger picture is made in the
+// background: Load has checked the file, and the texture is made when first asked for.
+class HighResolutionTextureTest : public DeviceFixture {
+ protected:
+  void SetUp() override {
+    DeviceFixture::SetUp();
+    DrawWith({.width = 1920, .height = 1440});
+    ASSERT_EQ(device.Create(640, 480), 0);
+  }
+
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    DeviceFixture::TearDown();
+  }
+
+  // A 4 x 4 picture whose high-resolution file, 16 x 16 and all grey, lies beside it.
+  std::string PictureWithLargerOne() {
+    std::filesystem::create_directories(folder + "/hd");
+    const std::string path = folder + "/detailed.bmp";
+    EXPECT_TRUE(test_support::WriteBytes(path, BmpBytes(4, 4, [](int, int) { return 0x0000FFu; })));
+    EXPECT_TRUE(test_support::WriteBytes(folder + "/hd/detailed.bmp",
+                                         BmpBytes(16, 16, [](int, int) { return 0x808080u; })));
+    return path;
+  }
+
+  const std::string folder = test_support::TempPath("detailed");
+  D3DRenderDevice device{0};
+};
+
+TEST_F(HighResolutionTextureTest, TheLargerTextureIsMadeWhenFirstAskedFor) {
+  const std::string path = PictureWithLargerOne();
+  Texture texture(&device);
+  ASSERT_EQ(texture.Load(path.c_str(), 4, 4), 0);
+  EXPECT_EQ(texture.texture, nullptr);
+  ASSERT_NE(texture.GetD3DTexture(), nullptr);
+  D3DSURFACE_DESC description{};
+  ASSERT_EQ(texture.GetD3DTexture()->GetLevelDesc(0, &description), D3D_OK);
+  EXPECT_EQ(description.Width, 12u);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture.GetD3DTexture()->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  EXPECT_EQ(*static_cast<const DWORD*>(locked.pBits), 0xFF808080u);
+  texture.GetD3DTexture()->UnlockRect(0);
+
+  // Released before it was made, nothing is left to make.
+  ASSERT_EQ(texture.Load(path.c_str(), 4, 4), 0);
+  texture.Release();
+  EXPECT_EQ(texture.GetD3DTexture(), nullptr);
+  EXPECT_EQ(texture.pending, nullptr);
 }
 
 }  // namespace

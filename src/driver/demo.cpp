@@ -9,6 +9,7 @@
 #include "platform/sound_stream.h"
 #include "platform/sound_system.h"
 #include "platform/timer.h"
+#include "render/texture.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ int RunDemo(const SceneFactories& factories) {
       return FailWith(StatusText(updated), "Error while updating the rendering device.");
     }
     if (!device->IsRunning()) return QuitNormally();
+    // The later scenes' larger pictures, made in the background, become textures one a frame
+    // from here on, long before those scenes draw them.
+    MakeOneLoadedTexture();
   }
 }
 

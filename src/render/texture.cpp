@@ -1,13 +1,11 @@
 #include "render/texture.h"
 
-#include "compat/d3dx/d3dx8.h"
-
 StatusCode Texture::Load(const char* path, unsigned width, unsigned height) {
   if (!device || !device->IsReady()) return status::kDeviceNotReady;
   Release();
-  const HRESULT result = D3DXCreateTextureFromFileExA(
-      device->GetD3DDevice(), path, width, height, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-      D3DX_DEFAULT, D3DX_FILTER_NONE, 0, nullptr, nullptr, &texture);
+  const HRESULT result =
+      compat::d3dx::BeginTextureFromFile(device->GetD3DDevice(), path, width, height,
+                                         D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture, pending);
   if (FAILED(result)) {
     texture = nullptr;  // whatever the library left there is not ours
     return status::kTextureNotLoaded;
@@ -15,8 +13,20 @@ StatusCode Texture::Load(const char* path, unsigned width, unsigned height) {
   return 0;
 }
 
+IDirect3DTexture8* Texture::GetD3DTexture() {
+  if (pending) {
+    // A device that refuses even the original's texture leaves none: the draws go untextured.
+    compat::d3dx::FinishTexture(*pending, &texture);
+    pending.reset();
+  }
+  return texture;
+}
+
 void Texture::Release() {
+  pending.reset();
   if (!texture) return;
   texture->Release();
   texture = nullptr;
 }
+
+bool MakeOneLoadedTexture() { return compat::d3dx::MakeOneReadyTexture(); }

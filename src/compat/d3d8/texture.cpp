@@ -1,8 +1,15 @@
 #include "compat/d3d8/texture.h"
 
+#include <utility>
+
 #include "compat/d3d8/device.h"
 
 namespace compat::d3d8 {
+namespace {
+
+constexpr DWORD kOpaqueBlack = 0xFF000000u;
+
+}  // namespace
 
 bool Texture::SupportedFormat(D3DFORMAT format) {
   return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;
@@ -15,8 +22,7 @@ Texture::Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWOR
       height_(height),
       format_(format),
       usage_(usage),
-      pool_(pool),
-      texels_(static_cast<std::size_t>(width) * height, 0xFF000000u) {
+      pool_(pool) {
   device_->AddRef();
   if (pool_ == D3DPOOL_DEFAULT) device_->AddDefaultPoolResource();
 }
@@ -46,10 +52,35 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
     }
     offset = static_cast<std::size_t>(rect->top) * width_ + static_cast<std::size_t>(rect->left);
   }
-  if (texels_.empty()) device_->ReadTexels(*this, texels_);
+  if (blank_) {
+    SetOutBlank();
+  } else if (texels_.empty()) {
+    device_->ReadTexels(*this, texels_);
+  }
   lockedRect->Pitch = static_cast<int>(width_ * sizeof(DWORD));
   lockedRect->pBits = texels_.data() + offset;
   locked_ = true;
+  return D3D_OK;
+}
+
+void Texture::SetOutBlank() const {
+  texels_.assign(static_cast<std::size_t>(width_) * height_, kOpaqueBlack);
+  blank_ = false;
+}
+
+const std::vector<DWORD>& Texture::Texels() const {
+  if (blank_) SetOutBlank();
+  return texels_;
+}
+
+HRESULT Texture::Fill(std::vector<DWORD>&& texels) {
+  if (locked_ || texels.size() != static_cast<std::size_t>(width_) * height_) {
+    return D3DERR_INVALIDCALL;
+  }
+  texels_ = std::move(texels);
+  blank_ = false;
+  changed = true;
+  device_->UploadTexels(*this);
   return D3D_OK;
 }
 

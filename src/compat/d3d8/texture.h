@@ -1,7 +1,9 @@
 // Textures: 32-bit texels in memory while locked, in OpenGL from the unlock on. A texture is
 // mostly written once and drawn for the rest of the run, so a copy in memory would double what
 // it costs; a later lock reads the texels back. (The OpenGL context outlives a reset, so the
-// managed pool keeps its content as Direct3D's does.)
+// managed pool keeps its content as Direct3D's does.) A new texture reads opaque black; its
+// texels are set out only when first wanted, since most are filled whole straight away and
+// setting out megabytes of black first costs time.
 #pragma once
 
 #include <vector>
@@ -26,9 +28,12 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
   UINT Height() const { return height_; }
   D3DFORMAT Format() const { return format_; }
   // Empty once they live in OpenGL only.
-  const std::vector<DWORD>& Texels() const { return texels_; }
+  const std::vector<DWORD>& Texels() const;
   // After an upload to OpenGL: memory is given back until the next lock.
   void DropTexels();
+  // The whole level at once, as a lock, a copy and an unlock would write it, without the copy:
+  // width x height texels, rows top first, the unused byte of X8R8G8B8 at 0xFF.
+  HRESULT Fill(std::vector<DWORD>&& texels);
 
   // The OpenGL texture, made and refreshed by the rasteriser.
   unsigned glName = 0;
@@ -45,7 +50,10 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
   D3DFORMAT format_;
   DWORD usage_;
   D3DPOOL pool_;
-  std::vector<DWORD> texels_;
+  void SetOutBlank() const;
+
+  mutable std::vector<DWORD> texels_;
+  mutable bool blank_ = true;  // never written: reads opaque black, texels not yet set out
   bool locked_ = false;
 };
 

@@ -23,6 +23,7 @@ Channel MakeChannel(std::uint32_t mask) {
 std::uint32_t Expand(const Channel& channel, std::uint32_t pixel) {
   if (channel.max == 0) return 0;
   const std::uint64_t value = (pixel & channel.mask) >> channel.shift;
+  if (channel.max == 0xFF) return static_cast<std::uint32_t>(value);  // 8 bits already
   return static_cast<std::uint32_t>((value * 255 + channel.max / 2) / channel.max);
 }
 

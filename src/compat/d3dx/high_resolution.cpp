@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "compat/run_config.h"
 #include "compat/win32/win32.h"
@@ -50,24 +51,34 @@ std::uint32_t DetailFactor(float detailScale) {
                                                       : static_cast<std::uint32_t>(factor);
 }
 
-bool LoadHighResolution(const char* path, float detailScale, Image& image,
-                        ImageFileFormat& format) {
-  if (!path || DetailFactor(detailScale) == 1) return false;
+std::string FindHighResolution(const char* path, float detailScale) {
+  if (!path || DetailFactor(detailScale) == 1) return {};
   const std::string large = HighResolutionPath(path);
   const std::string resolved = ResolvePath(large.c_str());
   std::error_code ignored;
   if (!std::filesystem::exists(resolved, ignored)) {
     SayMissing(large, resolved);
-    return false;
+    return {};
   }
+  return resolved;
+}
+
+bool ReadHighResolution(const std::string& resolved, Image& image, ImageFileFormat& format) {
+  std::vector<std::uint8_t> bytes;
   Image loaded;
-  if (LoadImageFile(large.c_str(), loaded, format) != ImageLoadStatus::Ok) {
+  if (!ReadWholeFile(resolved, bytes) || !DecodeImage(bytes.data(), bytes.size(), loaded, format)) {
     std::fprintf(stderr, "morvane: warning: %s cannot be read as a picture; the original is used\n",
                  resolved.c_str());
     return false;
   }
   image = std::move(loaded);
   return true;
+}
+
+bool LoadHighResolution(const char* path, float detailScale, Image& image,
+                        ImageFileFormat& format) {
+  const std::string resolved = FindHighResolution(path, detailScale);
+  return !resolved.empty() && ReadHighResolution(resolved, image, format);
 }
 
 }  // namespace compat::d3dx

@@ -18,9 +18,16 @@ std::string HighResolutionPath(const std::string& path);
 // enough texels for every real pixel, up to what the set holds.
 std::uint32_t DetailFactor(float detailScale);
 
-// The high-resolution picture for the data path, when the detail scale is above 1 and the file
-// is there and sound. Otherwise false, having said why: a missing file on the debugger output
-// (once for a missing folder), a damaged one as a warning on standard error.
+// The high-resolution file for the data path, resolved, when the detail scale is above 1 and
+// the file is there. Otherwise empty, having said on the debugger output that it is missing
+// (once for a missing folder).
+std::string FindHighResolution(const char* path, float detailScale);
+
+// The picture in a file that FindHighResolution found, when it is sound; otherwise false, having
+// warned on standard error that the original is used. Safe on any thread.
+bool ReadHighResolution(const std::string& resolved, Image& image, ImageFileFormat& format);
+
+// Both: the high-resolution picture for the data path, or false having said why.
 bool LoadHighResolution(const char* path, float detailScale, Image& image,
                         ImageFileFormat& format);
 

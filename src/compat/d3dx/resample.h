@@ -14,5 +14,7 @@ namespace compat::d3dx {
 // of the rest renormalised. The same size gives the picture back unchanged. Width and height
 // must be at least 1; the source must hold at least one pixel.
 Image ResampleTriangle(const Image& source, std::uint32_t width, std::uint32_t height);
+// The same; a picture already at the size is moved through rather than copied.
+Image ResampleTriangle(Image&& source, std::uint32_t width, std::uint32_t height);
 
 }  // namespace compat::d3dx
