@@ -27,8 +27,9 @@ bool GlPictureReadback::Exchange(unsigned framebuffer, PixelSize size, const Sho
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  // OpenGL's first row is the picture's top one (gl_backbuffer.h).
-  glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  // OpenGL's first row is the picture's top one (gl_backbuffer.h); B, G, R, A bytes are the
+  // 0xAARRGGBB of a little-endian machine, the desktop's and WebAssembly's.
+  glReadPixels(0, 0, size.width, size.height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   reading.size = size;
 
   bool shown = true;
