@@ -15,6 +15,8 @@ std::size_t BytesOf(PixelSize size) {
 }  // namespace
 
 bool GlPictureReadback::Exchange(unsigned framebuffer, PixelSize size, const Show& show) {
+  // WebGL maps no buffers; a page's pictures only ever reach its canvas through WebGL.
+  if (!kGlBufferMapping) return false;
   Slot& reading = slots_[next_];
   Slot& waiting = slots_[1 - next_];
   next_ = 1 - next_;

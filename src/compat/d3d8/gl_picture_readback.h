@@ -21,7 +21,8 @@ class GlPictureReadback {
   GlPictureReadback& operator=(const GlPictureReadback&) = delete;
 
   // Starts reading the picture of the bound context's framebuffer, and shows the one read at
-  // the frame before, if any. True when there was nothing to show yet, else what show returned.
+  // the frame before, if any. True when there was nothing to show yet, else what show returned;
+  // false where buffers cannot be mapped (WebGL).
   bool Exchange(unsigned framebuffer, PixelSize size, const Show& show);
   // The buffers go with the context: call with it current, before it is deleted.
   void Release();
