@@ -75,8 +75,8 @@ class LiveWindowTest : public ::testing::Test {
   }
 
   void EndWithEscape(test_support::RunningProgram& show, const std::string& window) {
-    Tool({"xdotool", "windowfocus", window, "key", "Escape"});
-    const test_support::ProgramEnd end = show.WaitForEnd(kEndDeadline);
+    test_support::ProgramEnd end;
+    EXPECT_TRUE(x.EndWithEscape(show, window, kEndDeadline, end, error)) << error;
     EXPECT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
   }
 

@@ -97,10 +97,8 @@ class SoundServerTest : public ::testing::Test {
   }
 
   void EndWithEscape(test_support::RunningProgram& show, const std::string& window) {
-    std::string output;
-    EXPECT_TRUE(x.RunTool({"xdotool", "windowfocus", window, "key", "Escape"}, output, error))
-        << error;
-    const test_support::ProgramEnd end = show.WaitForEnd(kEndDeadline);
+    test_support::ProgramEnd end;
+    EXPECT_TRUE(x.EndWithEscape(show, window, kEndDeadline, end, error)) << error;
     EXPECT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
   }
 

@@ -152,6 +152,14 @@ bool XServer::RunTool(const std::vector<std::string>& command, std::string& outp
   return false;
 }
 
+bool XServer::EndWithEscape(RunningProgram& program, const std::string& window,
+                            std::chrono::seconds deadline, ProgramEnd& end, std::string& error) {
+  std::string output;
+  const bool pressed = RunTool({"xdotool", "windowfocus", window, "key", "Escape"}, output, error);
+  end = program.WaitForEnd(deadline);
+  return pressed;
+}
+
 bool XServer::FindWindow(const std::string& title, std::chrono::seconds deadline,
                          std::string& window, std::string& error) {
   std::string found;

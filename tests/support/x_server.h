@@ -52,6 +52,10 @@ class XServer {
   // Runs an X tool (xdotool, ffmpeg) against this server; output gets its standard output.
   bool RunTool(const std::vector<std::string>& command, std::string& output, std::string& error,
                std::chrono::seconds deadline = std::chrono::seconds(10));
+  // Presses Escape in the window, as a viewer ends the show, then waits for the program to end
+  // (until the deadline). False, with the cause, when the key could not be pressed.
+  bool EndWithEscape(RunningProgram& program, const std::string& window,
+                     std::chrono::seconds deadline, ProgramEnd& end, std::string& error);
   // The id of the first window whose title matches, waiting for one until the deadline.
   bool FindWindow(const std::string& title, std::chrono::seconds deadline, std::string& window,
                   std::string& error);
