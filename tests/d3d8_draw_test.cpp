@@ -308,6 +308,46 @@ TEST_F(DrawTest, DepthTestKeepsTheNearestAndWritesOnlyWhenAsked) {
   EXPECT_EQ(Pixel(450, 50), 0x00FF00u);
 }
 
+// Draws that write no depth, each in a column of its own, against a buffer cleared to the far
+// plane: whether they pass depends on the comparison alone, and on what was drawn in front.
+TEST_F(DrawTest, DrawsThatWriteNoDepthStillCompareWithIt) {
+  d3d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+  d3d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  const struct {
+    const char* name;
+    D3DCMPFUNC function;
+    bool shown;
+  } cases[] = {
+      {"less or equal", D3DCMP_LESSEQUAL, true},
+      {"always", D3DCMP_ALWAYS, true},
+      {"less", D3DCMP_LESS, true},
+      {"greater", D3DCMP_GREATER, false},
+      {"equal", D3DCMP_EQUAL, false},
+      {"never", D3DCMP_NEVER, false},
+  };
+  constexpr int kColumn = 60;
+  int left = 0;
+  for (const auto& c : cases) {
+    d3d->SetRenderState(D3DRS_ZFUNC, c.function);
+    Rectangle(static_cast<float>(left), 0, static_cast<float>(left + 50), 50, 0.5f, kGreen);
+    left += kColumn;
+  }
+  // Behind what a draw before it wrote, in the same stretch between clears: hidden.
+  d3d->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+  d3d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+  Rectangle(0, 100, 50, 150, 0.2f, kRed);
+  d3d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  Rectangle(0, 100, 100, 150, 0.8f, kGreen);
+
+  left = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Pixel(left + 25, 25), c.shown ? 0x00FF00u : 0x000000u) << c.name;
+    left += kColumn;
+  }
+  EXPECT_EQ(Pixel(25, 125), 0xFF0000u);
+  EXPECT_EQ(Pixel(75, 125), 0x00FF00u);
+}
+
 TEST_F(DrawTest, DepthClearsReachEverythingDrawnSinceTheLastOne) {
   // Cleared to the same value: what the near quad wrote is cleared again.
   Rectangle(0, 0, 100, 100, 0.2f, kRed);

@@ -240,7 +240,8 @@ void GlBackBuffer::ClearDepthBuffer(float z) {
 
 DepthSlice GlBackBuffer::CurrentDepthSlice() const {
   constexpr float kWidth = 1.0f / kDepthSlices;
-  return {1.0f - static_cast<float>(depthSlice_ + 1) * kWidth, kWidth};
+  const bool onlyFarther = depthKnown_ && depthClearedTo_ == 1.0f && !sliceWritten_;
+  return {1.0f - static_cast<float>(depthSlice_ + 1) * kWidth, kWidth, onlyFarther};
 }
 
 void GlBackBuffer::MarkDepthWritten(int left, int top, int right, int bottom) {

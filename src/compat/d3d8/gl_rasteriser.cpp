@@ -19,7 +19,17 @@
 namespace compat::d3d8 {
 namespace {
 
-ShaderKey TranslateStage(const DeviceState& state, bool hasTexture) {
+// Whether any vertex brings specular light. Adding none changes no colour (they stay within
+// 0..1), so a draw without it gets the program that skips the add for every fragment.
+bool AnySpecular(const TriangleList& triangles) {
+  return std::any_of(triangles.vertices, triangles.vertices + triangles.vertexCount,
+                     [](const ProcessedVertex& vertex) {
+                       return vertex.specular[0] != 0.0f || vertex.specular[1] != 0.0f ||
+                              vertex.specular[2] != 0.0f;
+                     });
+}
+
+ShaderKey TranslateStage(const DeviceState& state, bool hasTexture, bool specular) {
   const auto& rs = state.renderStates;
   const auto& stage = state.stageStates[0];
   const auto asInt = [](DWORD value) { return static_cast<int>(value); };
@@ -31,7 +41,7 @@ ShaderKey TranslateStage(const DeviceState& state, bool hasTexture) {
           asInt(stage[D3DTSS_ALPHAOP]),
           asInt(stage[D3DTSS_ALPHAARG1]),
           asInt(stage[D3DTSS_ALPHAARG2]),
-          rs[D3DRS_SPECULARENABLE] != FALSE && rs[D3DRS_LIGHTING] != FALSE,
+          specular && rs[D3DRS_SPECULARENABLE] != FALSE && rs[D3DRS_LIGHTING] != FALSE,
           rs[D3DRS_FOGENABLE] != FALSE};
 }
 
@@ -265,10 +275,10 @@ void GlRasteriser::Draw(const DeviceState& state, Texture* stage0, const Triangl
   const RasteriserTimeScope timed;
   Impl& gl = *impl_;
   const bool textured = stage0 && state.stageStates[0][D3DTSS_COLOROP] != D3DTOP_DISABLE;
-  ProgramSlot* program = gl.UseProgram(TranslateStage(state, textured));
+  ProgramSlot* program = gl.UseProgram(TranslateStage(state, textured, AnySpecular(triangles)));
   if (!program) return;
   glBindVertexArray(gl.vertexArray);
-  const GlPipelineState pipeline = TranslateState(state, scale);
+  const GlPipelineState pipeline = TranslateState(state, scale, depth);
   gl.cache.Apply(pipeline, gl.sampler);
   Impl::SetDepthSlice(*program, depth);
   // Pixel centres are those of the real target.

@@ -55,9 +55,19 @@ void Switch(GLenum capability, bool on) {
   }
 }
 
+// Against depths that are all at or beyond the slice's far end, a draw that compares
+// less-or-equal lands in front everywhere; one that writes no depth then needs no test. A
+// software rasteriser is spared reading the depth buffer for every fragment of it. The depth
+// range must start at 0 for the draw's depths to stay within the slice.
+bool PassesEveryDepthTest(const GlPipelineState& gl, DepthSlice depth) {
+  const bool lessOrEqual = gl.depthFunction == GL_LEQUAL || gl.depthFunction == GL_ALWAYS;
+  return gl.depthTest && !gl.depthWrite && lessOrEqual && depth.onlyFarther &&
+         gl.depthRange[0] == 0.0f;
+}
+
 }  // namespace
 
-GlPipelineState TranslateState(const DeviceState& state, PixelScale scale) {
+GlPipelineState TranslateState(const DeviceState& state, PixelScale scale, DepthSlice depth) {
   const auto& rs = state.renderStates;
   const auto& stage = state.stageStates[0];
   const D3DVIEWPORT8& viewport = state.viewport;
@@ -85,6 +95,7 @@ GlPipelineState TranslateState(const DeviceState& state, PixelScale scale) {
   gl.viewport[3] = real(viewport.Y + viewport.Height, scale.y) - gl.viewport[1];
   gl.depthRange[0] = viewport.MinZ;
   gl.depthRange[1] = viewport.MaxZ;
+  if (PassesEveryDepthTest(gl, depth)) gl.depthTest = false;
   return gl;
 }
 

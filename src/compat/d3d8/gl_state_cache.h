@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "compat/d3d8/depth_slice.h"
 #include "compat/d3d8/device_state.h"
 #include "compat/d3d8/render_size.h"
 
@@ -28,8 +29,9 @@ struct GlPipelineState {
   bool operator==(const GlPipelineState&) const = default;
 };
 
-// scale: real pixels of the back buffer per pixel of the device.
-GlPipelineState TranslateState(const DeviceState& state, PixelScale scale);
+// scale: real pixels of the back buffer per pixel of the device; depth: the slice the draw goes
+// to, where a depth test that cannot fail is left off.
+GlPipelineState TranslateState(const DeviceState& state, PixelScale scale, DepthSlice depth);
 
 class GlStateCache {
  public:
