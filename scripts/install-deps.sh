@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Morvane needs, in three sets: what building and playing the show
-# need (always), the test tools (--tests: GoogleTest, Google Benchmark, Xvfb, PulseAudio, the
-# package checkers, clang's sanitizers and fuzzer), and the web build's tools (--web: emscripten,
-# Chromium, Node.js: large, and needed by nobody who only plays the show). Packages already
-# present are skipped, so a second run takes seconds. --quiet says nothing when there is nothing
+# need (always), the test tools (--tests: GoogleTest, Google Benchmark, Xvfb, PulseAudio and
+# PipeWire, the package checkers, clang's sanitizers and fuzzer), and the web build's tools
+# (--web: emscripten, Chromium, Node.js: large, and needed by nobody who only plays the show).
+# Packages already present are skipped, so a second run takes seconds. --quiet says nothing when there is nothing
 # to install; --list prints the chosen packages, one a line, and installs nothing.
 #
 #   scripts/install-deps.sh [--quiet] [--tests] [--web] [--list]
@@ -39,6 +39,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lintian desktop-file-utils appstream man-db file dpkg-dev
   pulseaudio pulseaudio-utils libpulse-dev
+  pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
   clang libclang-rt-14-dev llvm
   weston
 )

@@ -504,7 +504,7 @@ TEST(DeviceFeedTest, TheBufferInFlightIsHeardLater) {
 
 // What is still in the device counts in the stream's own frames whatever the two rates: a
 // 22050 Hz stream on a 44100 Hz device is heard half as many stream frames behind as the device
-// holds, not twice as many.
+// holds, not twice as many, and a 44100 Hz stream on a 22050 Hz device twice as many.
 TEST(DeviceFeedTest, WhatIsInFlightCountsInTheStreamsFrames) {
   constexpr int kBuffer = 4096;
   constexpr int kInFlight = 6553;
@@ -513,7 +513,7 @@ TEST(DeviceFeedTest, WhatIsInFlightCountsInTheStreamsFrames) {
   const struct {
     int streamRate;
     int deviceRate;
-  } cases[] = {{44100, 44100}, {22050, 44100}, {44100, 48000}};
+  } cases[] = {{44100, 44100}, {22050, 44100}, {44100, 22050}, {44100, 48000}, {48000, 44100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.streamRate) + " Hz stream, " + std::to_string(c.deviceRate) +
                  " Hz device");

@@ -1,8 +1,10 @@
-// The show heard through a real sound server: a PulseAudio server of the test's own whose sink
-// writes what it plays into a pipe, recorded. The recording must be the soundtrack, sample for
-// sample, at the place the elapsed time says; the music position the frames are drawn at must
-// move on between the device's buffers rather than jump a buffer at a time; and the server going
-// away must not stop the show.
+// The show heard through a real sound server of the test's own, whose sink writes what it plays
+// into a pipe, recorded: PulseAudio, and PipeWire (the sound server of current desktops) both
+// through its PulseAudio service and through SDL's own PipeWire driver. The recording must be the
+// soundtrack, sample for sample, at the place the elapsed time says; the server must list the
+// stream under the show's name; the music position the frames are drawn at must move on between
+// the device's buffers rather than jump a buffer at a time; and the server going away must not
+// stop the show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,13 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/decode_mp3.h"
 #include "support/program_run.h"
-#include "support/pulse_server.h"
+#include "support/sound_server.h"
 #include "support/temp_files.h"
 #include "support/x_server.h"
 
@@ -72,13 +75,55 @@ std::size_t Find(const std::vector<short>& samples, const short* probe, std::siz
   return std::string::npos;
 }
 
-class SoundServerTest : public ::testing::Test {
+// A server, and the SDL audio driver the show reaches it through.
+struct ServerCase {
+  const char* name;
+  test_support::SoundServerKind kind;
+  const char* sdlDriver;
+};
+
+const ServerCase kServers[] = {
+    {"PulseAudio", test_support::SoundServerKind::PulseAudio, "pulseaudio"},
+    {"PipeWireThroughItsPulseAudioService", test_support::SoundServerKind::PipeWire, "pulseaudio"},
+    {"PipeWire", test_support::SoundServerKind::PipeWire, "pipewire"},
+};
+
+void PrintTo(const ServerCase& server, std::ostream* out) { *out << server.name; }
+
+// What went wrong where the recording first parts from the soundtrack: how much silence was
+// heard there, and how far the sound after it lies from where it should (later: sound lost;
+// earlier: sound repeated), so that a failure tells a gap from a skip.
+std::string DescribeFirstFault(const std::vector<short>& heard, const std::vector<short>& music,
+                               std::size_t begin, std::size_t musicBegin) {
+  std::size_t at = begin;
+  while (at < heard.size() && musicBegin + (at - begin) < music.size() &&
+         heard[at] == music[musicBegin + (at - begin)]) {
+    ++at;
+  }
+  at = at / kRecordedChannels * kRecordedChannels;
+  std::size_t resumes = at;
+  while (resumes < heard.size() && heard[resumes] == 0) ++resumes;
+  resumes = resumes / kRecordedChannels * kRecordedChannels;
+  std::ostringstream text;
+  text << "at " << static_cast<double>(at - begin) / kSamplesPerSecond << " s, "
+       << (resumes - at) * 1000 / kSamplesPerSecond << " ms of silence, then ";
+  if (resumes + kProbeSamples > heard.size()) return text.str() + "the end of the recording";
+  const std::size_t found = Find(music, heard.data() + resumes, kProbeSamples);
+  if (found == std::string::npos) return text.str() + "sound that is not in the soundtrack";
+  const auto expected = static_cast<double>(musicBegin + (resumes - begin));
+  text << "the soundtrack " << (static_cast<double>(found) - expected) * 1000 / kSamplesPerSecond
+       << " ms from where it should be";
+  return text.str();
+}
+
+class SoundServerTest : public ::testing::TestWithParam<ServerCase> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pulse.Start(folder + "/pulse", error)) << error;
+    ASSERT_TRUE(server.Start(GetParam().kind, GetParam().sdlDriver, folder + "/server", error))
+        << error;
   }
   void TearDown() override {
-    pulse.Stop();
+    server.Stop();
     fs::remove_all(folder);
   }
 
@@ -89,7 +134,7 @@ class SoundServerTest : public ::testing::Test {
     test_support::LinkBuiltData(program);
     EXPECT_TRUE(x.Start(kScreenWidth, kScreenHeight, folder + "/x", error)) << error;
     for (const std::string& entry : x.Environment()) environment.push_back(entry);
-    for (const std::string& entry : pulse.Environment()) environment.push_back(entry);
+    for (const std::string& entry : server.Environment()) environment.push_back(entry);
     test_support::RunningProgram show =
         test_support::StartProgram(program.executable, {}, environment, folder + "/show.txt");
     EXPECT_TRUE(x.FindWindow(kTitle, kWindowDeadline, window, error)) << error;
@@ -103,15 +148,15 @@ class SoundServerTest : public ::testing::Test {
   }
 
   const std::string folder = test_support::TempPath("sound");
-  test_support::PulseServer pulse;
+  test_support::SoundServer server;
   test_support::XServer x;
   test_support::ProgramCopy program;
   std::string error;
 };
 
-TEST_F(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
+TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   const std::string raw = folder + "/heard.raw";
-  ASSERT_TRUE(pulse.StartRecording(raw, error)) << error;
+  ASSERT_TRUE(server.StartRecording(raw, error)) << error;
   const std::string positionLog = folder + "/positions.txt";
   std::string window;
   test_support::RunningProgram show = StartShow(window, {"MORVANE_POSITION_LOG=" + positionLog});
@@ -119,11 +164,11 @@ TEST_F(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   std::this_thread::sleep_for(kListen);
   // The server lists the stream under the show's name.
   std::string streams;
-  EXPECT_TRUE(pulse.RunClient({"pactl", "list", "sink-inputs"}, streams, error)) << error;
+  EXPECT_TRUE(server.RunClient({"pactl", "list", "sink-inputs"}, streams, error)) << error;
   EXPECT_NE(streams.find("application.name = \"Morvane\""), std::string::npos) << streams;
   EndWithEscape(show, window);
   std::this_thread::sleep_for(kRecordingTail);
-  pulse.StopRecording();
+  server.StopRecording();
 
   const std::vector<short> heard = test_support::ReadRecording(raw);
   const test_support::Decoded music = test_support::DecodeMp3(MusicFile());
@@ -151,8 +196,8 @@ TEST_F(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
       spoiled.push_back(static_cast<double>(at) / kSamplesPerSecond);
     }
   }
-  EXPECT_TRUE(spoiled.empty()) << spoiled.size() << " blocks of 10 ms differ, the first at "
-                               << spoiled.front() << " s";
+  EXPECT_TRUE(spoiled.empty()) << spoiled.size() << " blocks of 10 ms differ, the first "
+                               << DescribeFirstFault(heard, music.samples, begin, musicBegin);
 
   // The position each frame was drawn at rises, and takes a new value nearly every frame: it
   // follows the clock between the device's buffers instead of standing at the last one.
@@ -175,12 +220,12 @@ TEST_F(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
 
 // A viewer would rather see the rest of the show than lose it to the sound: the music clock
 // goes on without a device, so the picture keeps moving, and Escape still ends the show.
-TEST_F(SoundServerTest, WhenTheServerGoesAwayTheShowPlaysOnInSilence) {
+TEST_P(SoundServerTest, WhenTheServerGoesAwayTheShowPlaysOnInSilence) {
   std::string window;
   test_support::RunningProgram show = StartShow(window);
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(std::chrono::seconds(3));
-  pulse.Kill();
+  server.Kill();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   test_support::Picture before;
   test_support::Picture after;
@@ -190,5 +235,11 @@ TEST_F(SoundServerTest, WhenTheServerGoesAwayTheShowPlaysOnInSilence) {
   EXPECT_NE(before.rgb, after.rgb) << "the picture stood still after the server went away";
   EndWithEscape(show, window);
 }
+
+// No prefix: the names begin "SoundServerTest.", as scripts/sanitize.sh expects.
+INSTANTIATE_TEST_SUITE_P(, SoundServerTest, ::testing::ValuesIn(kServers),
+                         [](const ::testing::TestParamInfo<ServerCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

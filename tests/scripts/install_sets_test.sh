@@ -11,7 +11,8 @@ extra=$(comm -13 <(sort <<<"$play") <(sort -u <<<"$all"))
 [[ -n "$extra" ]] || { echo "FAIL: the test and web sets add nothing"; exit 1; }
 
 status=0
-for tool in gtest gmock benchmark xvfb openbox xdotool weston mesa-vulkan pulseaudio lintian appstream \
+for tool in gtest gmock benchmark xvfb openbox xdotool weston mesa-vulkan pulseaudio pipewire \
+            wireplumber lintian appstream \
             clang llvm emscripten chromium nodejs; do
   if grep -q -- "$tool" <<<"$play"; then
     echo "FAIL: the play set installs $(grep -- "$tool" <<<"$play" | tr '\n' ' ')"

@@ -28,7 +28,10 @@ void FillDeviceBuffer(void* user, Uint8* stream, int length) {
 }  // namespace
 
 int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* mixUser) {
-  // What sound servers list the stream under (SDL's own default is "SDL Application").
+  // What sound servers list the stream under (SDL's own default is "SDL Application"); the
+  // application's name, which SDL also gives the session's services, names it where the audio
+  // driver reads only that one.
+  SDL_SetHint(SDL_HINT_APP_NAME, kApplicationName);
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, kApplicationName);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
   output.mix = mix;
