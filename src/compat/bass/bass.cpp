@@ -222,7 +222,6 @@ BOOL BASS_ChannelSetPosition(DWORD handle, DWORD position) {
 
 DWORD BASS_ChannelGetPosition(DWORD handle) {
   ++Calls().channelGetPosition;
-  BassState& state = State();
   Channel* channel = FindOrFail(handle);
   if (!channel) return kNoValue;
   if (compat::bass_testing::InjectedFaults().failPositionQueries) {
@@ -235,7 +234,7 @@ DWORD BASS_ChannelGetPosition(DWORD handle) {
     frame = std::min<std::int64_t>(std::llround(held * channel->source->Rate()),
                                    channel->source->LengthFrames());
   } else {
-    AudioLock lock(state.output);
+    // Without the audio lock: asked every frame, it must never keep the audio thread waiting.
     frame = ChannelFrame(*channel, compat::ClockSeconds());
   }
   Succeed();

@@ -30,7 +30,8 @@ class DeviceFeed {
   // does not loop, what is missing stays silent and the count stops.
   void MixInto(Mp3Source& source, bool looping, std::int16_t* out, int frames, double now);
 
-  // Unwrapped frame being heard.
+  // Unwrapped frame being heard. Asked from the show's thread, which also restarts the feed; it
+  // needs no audio lock, so that it never keeps the mixing waiting.
   std::int64_t HeardFrame(double now);
 
  private:

@@ -7,6 +7,7 @@
 
 #include "compat/bass/mp3_source.h"
 #include "compat/bass/play_position.h"
+#include "compat/bass/published_value.h"
 
 namespace compat::bass {
 namespace {
@@ -34,7 +35,9 @@ struct DeviceFeed::Impl {
   std::int64_t decodedFrames = 0;       // since the restart, across loops
   std::int64_t deliveredFrames = 0;     // device frames since the restart
   bool drained = false;                 // the source has ended and the converter was flushed
-  HeardPosition heard;
+  HeardPosition heard;                  // the audio thread's, and the restart's under its lock
+  PublishedValue<HeardPosition> published;  // heard, for the show's thread without the lock
+  std::int64_t lastReported = 0;            // the show's thread's: positions never go back
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -76,6 +79,8 @@ void DeviceFeed::Impl::Reset(std::int64_t frame) {
   deliveredFrames = 0;
   drained = false;
   RestartHeard(heard, frame);
+  published.Store(heard);
+  lastReported = frame;
 }
 
 bool DeviceFeed::Impl::FillConverter(Mp3Source& source, bool looping, int wantedBytes) {
@@ -120,10 +125,15 @@ void DeviceFeed::MixInto(Mp3Source& source, bool looping, std::int16_t* out, int
   const std::int64_t inFlight =
       static_cast<std::int64_t>(impl.inFlightFrames) * impl.streamRate / impl.deviceRate;
   RecordHandover(impl.heard, handed, inFlight, now);
+  impl.published.Store(impl.heard);
 }
 
 std::int64_t DeviceFeed::HeardFrame(double now) {
-  return compat::bass::HeardFrame(impl_->heard, impl_->streamRate, now);
+  Impl& impl = *impl_;
+  HeardPosition seen = impl.published.Load();
+  seen.lastFrame = std::max(seen.lastFrame, impl.lastReported);
+  impl.lastReported = compat::bass::HeardFrame(seen, impl.streamRate, now);
+  return impl.lastReported;
 }
 
 }  // namespace compat::bass
