@@ -12,20 +12,24 @@ namespace datagen {
 bool DrawBot(Canvas& canvas, std::string&) {
   // Bevelled steel plates with dark seams; one plate in eleven glows amber, like an indicator.
   constexpr int kCells = 6;
-  ShadeUv(canvas, [](float u, float v) {
-    const float x = u * kCells, y = v * kCells;
-    const Cells c = Worley(x, y, 61u, kCells);
-    const float edge = c.f2 - c.f1;
-    const float tone = static_cast<float>(c.id % 1000u) / 1000.0f;
-    const bool lamp = c.id % 11u == 0;
-    Rgb plate = lamp ? Mix(Hex(0xB4581C), Hex(0xF2A044), tone)
-                     : Mix(Hex(0x2C4662), Hex(0xA8C4D8), tone * tone);
-    const float grain = Fbm(u * 32.0f, v * 32.0f, 62u, 3, 0.5f, 32);
-    plate = plate * (0.9f + 0.12f * grain) * (1.05f - 0.35f * c.f1);
-    const float bevel = Smoothstep(0.02f, 0.16f, edge);
-    const float rim = Smoothstep(0.16f, 0.08f, edge) * bevel;
-    const Rgb seam = Hex(0x080C14);
-    return Mix(seam, plate + Rgb{0.25f, 0.3f, 0.35f} * rim, bevel);
+  // Across a seam, f2 - f1 grows by two cell widths per cell width.
+  const float edgePerPixel = 2.0f * kCells / canvas.DesignWidth();
+  ShadeUvFiner(canvas, [edgePerPixel](float s) {
+    return [s, edgePerPixel, finer = DetailOctaves(s)](float u, float v) {
+      const float x = u * kCells, y = v * kCells;
+      const Cells c = Worley(x, y, 61u, kCells);
+      const float edge = c.f2 - c.f1;
+      const float tone = static_cast<float>(c.id % 1000u) / 1000.0f;
+      const bool lamp = c.id % 11u == 0;
+      Rgb plate = lamp ? Mix(Hex(0xB4581C), Hex(0xF2A044), tone)
+                       : Mix(Hex(0x2C4662), Hex(0xA8C4D8), tone * tone);
+      const float grain = Fbm(u * 32.0f, v * 32.0f, 62u, 3, 0.5f, 32, {finer, 1.0f});
+      plate = plate * (0.9f + 0.12f * grain) * (1.05f - 0.35f * c.f1);
+      const float bevel = PixelSmoothstep(0.02f, 0.16f, edge, s, edgePerPixel);
+      const float rim = PixelSmoothstep(0.16f, 0.08f, edge, s, edgePerPixel) * bevel;
+      const Rgb seam = Hex(0x080C14);
+      return Mix(seam, plate + Rgb{0.25f, 0.3f, 0.35f} * rim, bevel);
+    };
   });
   return true;
 }

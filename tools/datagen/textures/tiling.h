@@ -2,6 +2,7 @@
 // times, so the right edge continues into the left and the bottom into the top.
 #pragma once
 
+#include "image/block_means.h"
 #include "image/canvas.h"
 
 namespace datagen {
@@ -13,6 +14,19 @@ void ShadeUv(Canvas& canvas, Shade shade) {
     for (int x = 0; x < canvas.width; ++x)
       canvas.At(x, y) = shade((static_cast<float>(x) + 0.5f) / static_cast<float>(canvas.width),
                               (static_cast<float>(y) + 0.5f) / static_cast<float>(canvas.height));
+}
+
+// For surfaces whose edges and grain are drawn at the real pixels: makeShade(scale) gives the
+// shade for a picture `scale` times as large as designed. Drawn larger, the picture is then held
+// to the one drawn at the design's size (MatchBlockMeans), so that it adds detail of its own
+// without moving a seam or changing a colour. At scale 1 it is ShadeUv(canvas, makeShade(1)).
+template <typename MakeShade>
+void ShadeUvFiner(Canvas& canvas, MakeShade makeShade) {
+  ShadeUv(canvas, makeShade(canvas.scale));
+  if (canvas.scale == 1.0f) return;
+  Canvas original(static_cast<int>(canvas.DesignWidth()), static_cast<int>(canvas.DesignHeight()));
+  ShadeUv(original, makeShade(1.0f));
+  MatchBlockMeans(canvas, original);
 }
 
 }  // namespace datagen
