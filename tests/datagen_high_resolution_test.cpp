@@ -15,6 +15,7 @@
 #include "compat/d3dx/image.h"
 #include "compat/d3dx/image_file.h"
 #include "formats/high_resolution_set.h"
+#include "image/detail.h"
 #include "run/contact_sheet.h"
 #include "support/png_file.h"
 #include "support/temp_files.h"
@@ -124,14 +125,60 @@ TEST_P(HighResolutionDesignTest, ShrunkBackItIsTheOriginal) {
 INSTANTIATE_TEST_SUITE_P(Pictures, HighResolutionDesignTest,
                          // Measured: same 0.86, 1.86, 2.93, 0.98; moved 16.2, 20.0, 5.0, 17.2.
                          // The dusk picture is mostly smooth gradients and both files are JPEG.
+                         // The surfaces drawn at the finer pixels: same 0.54, 0.61, 1.94, 1.12;
+                         // moved 11.7, 13.3, 6.7, 19.6. (The small marbles and the caustics
+                         // are left out: JPEG alone puts their originals 5 to 6 steps from
+                         // the pictures drawn.)
                          ::testing::Values(DesignCase{"Logo.bmp", "Sterf.bmp", 2.0, 8.0},
                                            DesignCase{"Greets1.jpg", "Greets2.jpg", 3.0, 8.0},
                                            DesignCase{"Zuwe1.jpg", "WobrelBack.jpg", 3.5, 4.2},
-                                           DesignCase{"WhiteParticle.bmp", "Particle.bmp", 2.0, 8.0}),
+                                           DesignCase{"WhiteParticle.bmp", "Particle.bmp", 2.0, 8.0},
+                                           DesignCase{"Bot1.bmp", "Paddo.bmp", 2.0, 8.0},
+                                           DesignCase{"Paddo.bmp", "Bot1.bmp", 2.0, 8.0},
+                                           DesignCase{"Velmo.jpg", "Velmo2.jpg", 3.0, 4.5},
+                                           DesignCase{"Checker.jpg", "LafBlauwtje.jpg", 3.0, 8.0}),
                          [](const ::testing::TestParamInfo<DesignCase>& info) {
                            const std::string name = info.param.name;
                            return name.substr(0, name.find('.'));
                          });
+
+// The surfaces drawn at the finer pixels: their seams, rims and grain have detail of their own,
+// not just the original's enlarged, which a bicubic enlargement of the original stands for.
+struct DetailCase {
+  const char* name;
+  double ratioAbove;  // mean squared neighbour step over that of the bicubic enlargement
+};
+
+datagen::Image8 ToImage8(const Image& image) {
+  datagen::Image8 out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  out.rgb.reserve(image.texels.size() * 3);
+  for (const std::uint32_t t : image.texels)
+    for (int c = 0; c < 3; ++c) out.rgb.push_back(static_cast<std::uint8_t>(Channel(t, 8 * c)));
+  return out;
+}
+
+class HighResolutionDetailTest : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(HighResolutionDetailTest, AddsDetailOfItsOwn) {
+  const DetailCase& c = GetParam();
+  const datagen::Image8 original = ToImage8(Load(kData / c.name));
+  const datagen::Image8 large = ToImage8(Load(kData / formats::kHighResolutionFolder / c.name));
+  EXPECT_GT(datagen::DetailRatio(original, large), c.ratioAbove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, HighResolutionDetailTest,
+    // Measured: 2.22, 2.28, 2.53, 2.69, 3.87, 4.22, 3.29, 3.11, 1.88, 2.97; drawn as the
+    // originals blown up they were 1.14, 1.26, 1.50, 1.51, 1.60, 1.38, 1.95, 1.84, 1.23, 1.70.
+    ::testing::Values(DetailCase{"Bot1.bmp", 1.8}, DetailCase{"Paddo.bmp", 1.9},
+                      DetailCase{"Velmo2.jpg", 2.1}, DetailCase{"Velmo.jpg", 2.2},
+                      DetailCase{"Checker.jpg", 3.0}, DetailCase{"LafBlauwtje.jpg", 3.0},
+                      DetailCase{"Marble1.jpg", 2.7}, DetailCase{"Marble2.jpg", 2.5},
+                      DetailCase{"Marble3.jpg", 1.6}, DetailCase{"Marble4.jpg", 2.4}),
+    [](const ::testing::TestParamInfo<DetailCase>& info) {
+      const std::string name = info.param.name;
+      return name.substr(0, name.find('.'));
+    });
 
 // The sheet without its music: every texture, then the crops of the high-resolution panel.
 TEST(ContactSheetTest, IsWrittenWithItsHighResolutionPanel) {

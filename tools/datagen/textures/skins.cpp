@@ -37,18 +37,23 @@ bool DrawBot(Canvas& canvas, std::string&) {
 bool DrawPaddo(Canvas& canvas, std::string&) {
   // A fly agaric cap: mottled scarlet with cream warts of many sizes.
   constexpr int kCells = 5;
-  ShadeUv(canvas, [](float u, float v) {
-    const float m = Fbm(u * 4.0f, v * 4.0f, 71u, 5, 0.55f, 4);
-    Rgb cap = Mix(Hex(0x8E0C0A), Hex(0xE2401A), Smoothstep(-0.5f, 0.6f, m));
-    cap = cap * (0.92f + 0.1f * Fbm(u * 48.0f, v * 48.0f, 72u, 2, 0.5f, 48));
-    const float x = u * kCells, y = v * kCells;
-    const Cells c = Worley(x, y, 73u, kCells);
-    const float radius = 0.12f + 0.2f * static_cast<float>(c.id % 997u) / 997.0f;
-    const float wart = Smoothstep(radius, radius * 0.82f, c.f1);
-    const Rgb cream = Mix(Hex(0xF4E9CF), Hex(0xC9B48C), Smoothstep(0.0f, radius, c.f1) *
-                                                            (0.5f + 0.5f * Perlin(x * 3, y * 3, 74u, kCells * 3)));
-    const float shadow = Smoothstep(radius * 1.35f, radius, c.f1) * (1.0f - wart) * 0.35f;
-    return Mix(cap * (1.0f - shadow), cream, wart);
+  const float cellPerPixel = kCells / canvas.DesignWidth();
+  ShadeUvFiner(canvas, [cellPerPixel](float s) {
+    const int finer = DetailOctaves(s);
+    return [s, cellPerPixel, finer](float u, float v) {
+      const float m = Fbm(u * 4.0f, v * 4.0f, 71u, 5, 0.55f, 4, {finer, 0.55f});
+      Rgb cap = Mix(Hex(0x8E0C0A), Hex(0xE2401A), Smoothstep(-0.5f, 0.6f, m));
+      // The skin's fine speckle is as strong in every finer layer as in the design's finest.
+      cap = cap * (0.92f + 0.1f * Fbm(u * 48.0f, v * 48.0f, 72u, 2, 0.5f, 48, {finer, 1.0f}));
+      const float x = u * kCells, y = v * kCells;
+      const Cells c = Worley(x, y, 73u, kCells);
+      const float radius = 0.12f + 0.2f * static_cast<float>(c.id % 997u) / 997.0f;
+      const float wart = PixelSmoothstep(radius, radius * 0.82f, c.f1, s, cellPerPixel);
+      const Rgb cream = Mix(Hex(0xF4E9CF), Hex(0xC9B48C), Smoothstep(0.0f, radius, c.f1) *
+                                                              (0.5f + 0.5f * Perlin(x * 3, y * 3, 74u, kCells * 3)));
+      const float shadow = Smoothstep(radius * 1.35f, radius, c.f1) * (1.0f - wart) * 0.35f;
+      return Mix(cap * (1.0f - shadow), cream, wart);
+    };
   });
   return true;
 }
