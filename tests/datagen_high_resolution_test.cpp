@@ -125,8 +125,8 @@ TEST_P(HighResolutionDesignTest, ShrunkBackItIsTheOriginal) {
 INSTANTIATE_TEST_SUITE_P(Pictures, HighResolutionDesignTest,
                          // Measured: same 0.86, 1.86, 2.93, 0.98; moved 16.2, 20.0, 5.0, 17.2.
                          // The dusk picture is mostly smooth gradients and both files are JPEG.
-                         // The surfaces drawn at the finer pixels: same 0.54, 0.61, 1.94, 1.12;
-                         // moved 11.7, 13.3, 6.7, 19.6. (The small marbles and the caustics
+                         // The surfaces drawn at the finer pixels: same 0.54, 0.61, 2.45, 1.12;
+                         // moved 11.7, 13.3, 6.8, 19.6. (The small marbles and the caustics
                          // are left out: JPEG alone puts their originals 5 to 6 steps from
                          // the pictures drawn.)
                          ::testing::Values(DesignCase{"Logo.bmp", "Sterf.bmp", 2.0, 8.0},
@@ -168,7 +168,7 @@ TEST_P(HighResolutionDetailTest, AddsDetailOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, HighResolutionDetailTest,
-    // Measured: 2.22, 2.28, 2.53, 2.69, 3.87, 4.22, 3.29, 3.11, 1.88, 2.97; drawn as the
+    // Measured: 2.22, 2.28, 2.62, 2.72, 3.87, 4.22, 3.29, 3.11, 1.88, 2.97; drawn as the
     // originals blown up they were 1.14, 1.26, 1.50, 1.51, 1.60, 1.38, 1.95, 1.84, 1.23, 1.70.
     ::testing::Values(DetailCase{"Bot1.bmp", 1.8}, DetailCase{"Paddo.bmp", 1.9},
                       DetailCase{"Velmo2.jpg", 2.1}, DetailCase{"Velmo.jpg", 2.2},

@@ -22,7 +22,7 @@ float Veins(float u, float v, std::uint32_t seed, int ku, int kv, float turbulen
 }  // namespace
 
 bool DrawMarble1(Canvas& canvas, std::string&) {  // ruby with pale pink veins
-  ShadeUvFiner(canvas, [](float scale) {
+  ShadeUvFinerHeld(canvas, [](float scale) {
     return [finer = DetailOctaves(scale)](float u, float v) {
       const float s = Veins(u, v, 141u, 2, 1, 7.0f, finer);
       Rgb c = Mix(Hex(0x5C0612), Hex(0xB0142A), Smoothstep(0.1f, 0.9f, s));
@@ -33,7 +33,7 @@ bool DrawMarble1(Canvas& canvas, std::string&) {  // ruby with pale pink veins
 }
 
 bool DrawMarble2(Canvas& canvas, std::string&) {  // lapis: deep blue, white streaks, gold flecks
-  ShadeUvFiner(canvas, [](float scale) {
+  ShadeUvFinerHeld(canvas, [](float scale) {
     return [finer = DetailOctaves(scale)](float u, float v) {
       const float s = Veins(u, v, 151u, 1, 2, 6.0f, finer);
       Rgb c = Mix(Hex(0x0C1E6E), Hex(0x2F5FD0), Smoothstep(0.0f, 1.0f, s));
@@ -46,7 +46,7 @@ bool DrawMarble2(Canvas& canvas, std::string&) {  // lapis: deep blue, white str
 }
 
 bool DrawMarble3(Canvas& canvas, std::string&) {  // malachite: banded greens
-  ShadeUvFiner(canvas, [](float scale) {
+  ShadeUvFinerHeld(canvas, [](float scale) {
     return [finer = DetailOctaves(scale)](float u, float v) {
       const float t = Fbm(u * 4.0f, v * 4.0f, 161u, 4, 0.5f, 4, {finer, 0.5f});
       const float bands = 0.5f + 0.5f * std::sin(2.0f * kPi * 3.0f * (u + v) + 9.0f * t);
@@ -59,7 +59,7 @@ bool DrawMarble3(Canvas& canvas, std::string&) {  // malachite: banded greens
 }
 
 bool DrawMarble4(Canvas& canvas, std::string&) {  // amber: honey with dark swirls
-  ShadeUvFiner(canvas, [](float scale) {
+  ShadeUvFinerHeld(canvas, [](float scale) {
     return [finer = DetailOctaves(scale)](float u, float v) {
       const float s = Veins(u, v, 171u, 1, 1, 8.0f, finer);
       Rgb c = Mix(Hex(0xC8780C), Hex(0xFFC23A), Smoothstep(0.2f, 1.0f, s));

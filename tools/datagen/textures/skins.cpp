@@ -14,7 +14,7 @@ bool DrawBot(Canvas& canvas, std::string&) {
   constexpr int kCells = 6;
   // Across a seam, f2 - f1 grows by two cell widths per cell width.
   const float edgePerPixel = 2.0f * kCells / canvas.DesignWidth();
-  ShadeUvFiner(canvas, [edgePerPixel](float s) {
+  ShadeUvFinerHeld(canvas, [edgePerPixel](float s) {
     return [s, edgePerPixel, finer = DetailOctaves(s)](float u, float v) {
       const float x = u * kCells, y = v * kCells;
       const Cells c = Worley(x, y, 61u, kCells);
@@ -38,7 +38,7 @@ bool DrawPaddo(Canvas& canvas, std::string&) {
   // A fly agaric cap: mottled scarlet with cream warts of many sizes.
   constexpr int kCells = 5;
   const float cellPerPixel = kCells / canvas.DesignWidth();
-  ShadeUvFiner(canvas, [cellPerPixel](float s) {
+  ShadeUvFinerHeld(canvas, [cellPerPixel](float s) {
     const int finer = DetailOctaves(s);
     return [s, cellPerPixel, finer](float u, float v) {
       const float m = Fbm(u * 4.0f, v * 4.0f, 71u, 5, 0.55f, 4, {finer, 0.55f});

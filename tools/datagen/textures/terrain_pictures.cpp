@@ -20,7 +20,7 @@ constexpr float kCorner = 0.18f;
 // picture at the square's edges.
 template <typename MakeShade>
 void ShadeCornerFiner(Canvas& canvas, MakeShade makeShade) {
-  ShadeUvFiner(canvas, [&](float scale) {
+  ShadeUvFinerHeld(canvas, [&](float scale) {
     return [shade = makeShade(scale)](float u, float v) {
       return shade(Triangle(u, 2.0f * kCorner) / kCorner, Triangle(v, 2.0f * kCorner) / kCorner);
     };
