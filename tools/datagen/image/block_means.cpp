@@ -7,9 +7,10 @@
 namespace datagen {
 namespace {
 
-// Each pass takes away all but a small fraction of what is left; four leave well under a
-// tenth of an 8-bit step on the pictures this is used for.
-constexpr int kPasses = 4;
+// Each pass takes away most of a smooth difference, and at least a quarter of the least smooth
+// one (alternating from block to block, which the bilinear spread halves along each axis):
+// twelve leave at most 3 % of it.
+constexpr int kPasses = 12;
 
 Rgb Clamped(Rgb c) { return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f)}; }
 
