@@ -23,6 +23,7 @@ bool DrawBot(Canvas& canvas, std::string&) {
       const bool lamp = c.id % 11u == 0;
       Rgb plate = lamp ? Mix(Hex(0xB4581C), Hex(0xF2A044), tone)
                        : Mix(Hex(0x2C4662), Hex(0xA8C4D8), tone * tone);
+      // Grain is a pixel's texture: every finer layer as strong as the design's finest.
       const float grain = Fbm(u * 32.0f, v * 32.0f, 62u, 3, 0.5f, 32, {finer, 1.0f});
       plate = plate * (0.9f + 0.12f * grain) * (1.05f - 0.35f * c.f1);
       const float bevel = PixelSmoothstep(0.02f, 0.16f, edge, s, edgePerPixel);
