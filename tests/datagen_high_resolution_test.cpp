@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +16,11 @@
 #include "compat/d3dx/image.h"
 #include "compat/d3dx/image_file.h"
 #include "formats/high_resolution_set.h"
+#include "image/block_means.h"
+#include "image/detail.h"
 #include "run/contact_sheet.h"
 #include "support/png_file.h"
+#include "support/program_run.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -124,14 +128,109 @@ TEST_P(HighResolutionDesignTest, ShrunkBackItIsTheOriginal) {
 INSTANTIATE_TEST_SUITE_P(Pictures, HighResolutionDesignTest,
                          // Measured: same 0.86, 1.86, 2.93, 0.98; moved 16.2, 20.0, 5.0, 17.2.
                          // The dusk picture is mostly smooth gradients and both files are JPEG.
+                         // The surfaces drawn at the finer pixels: same 0.49, 0.52, 2.45, 1.11;
+                         // moved 11.7, 13.3, 6.8, 19.7. (The small marbles and the caustics
+                         // are left out: JPEG alone puts their originals 5 to 6 steps from
+                         // the pictures drawn.)
                          ::testing::Values(DesignCase{"Logo.bmp", "Sterf.bmp", 2.0, 8.0},
                                            DesignCase{"Greets1.jpg", "Greets2.jpg", 3.0, 8.0},
                                            DesignCase{"Zuwe1.jpg", "WobrelBack.jpg", 3.5, 4.2},
-                                           DesignCase{"WhiteParticle.bmp", "Particle.bmp", 2.0, 8.0}),
+                                           DesignCase{"WhiteParticle.bmp", "Particle.bmp", 2.0, 8.0},
+                                           DesignCase{"Bot1.bmp", "Paddo.bmp", 2.0, 8.0},
+                                           DesignCase{"Paddo.bmp", "Bot1.bmp", 2.0, 8.0},
+                                           DesignCase{"Velmo.jpg", "Velmo2.jpg", 3.0, 4.5},
+                                           DesignCase{"Checker.jpg", "LafBlauwtje.jpg", 3.0, 8.0}),
                          [](const ::testing::TestParamInfo<DesignCase>& info) {
                            const std::string name = info.param.name;
                            return name.substr(0, name.find('.'));
                          });
+
+// The surfaces drawn at the finer pixels: their seams, rims and grain have detail of their own,
+// not just the original's enlarged, which a bicubic enlargement of the original stands for.
+struct DetailCase {
+  const char* name;
+  double ratioAbove;  // mean squared neighbour step over that of the bicubic enlargement
+};
+
+datagen::Image8 ToImage8(const Image& image) {
+  datagen::Image8 out{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  out.rgb.reserve(image.texels.size() * 3);
+  for (const std::uint32_t t : image.texels)
+    for (int c = 0; c < 3; ++c) out.rgb.push_back(static_cast<std::uint8_t>(Channel(t, 8 * c)));
+  return out;
+}
+
+class HighResolutionDetailTest : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(HighResolutionDetailTest, AddsDetailOfItsOwn) {
+  const DetailCase& c = GetParam();
+  const datagen::Image8 original = ToImage8(Load(kData / c.name));
+  const datagen::Image8 large = ToImage8(Load(kData / formats::kHighResolutionFolder / c.name));
+  EXPECT_GT(datagen::DetailRatio(original, large), c.ratioAbove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, HighResolutionDetailTest,
+    // Measured: 2.19, 2.27, 2.62, 2.72, 3.89, 4.21, 3.43, 3.19, 1.92, 3.06; drawn as the
+    // originals blown up they were 1.14, 1.26, 1.50, 1.51, 1.60, 1.38, 1.95, 1.84, 1.23, 1.70.
+    ::testing::Values(DetailCase{"Bot1.bmp", 1.8}, DetailCase{"Paddo.bmp", 1.9},
+                      DetailCase{"Velmo2.jpg", 2.1}, DetailCase{"Velmo.jpg", 2.2},
+                      DetailCase{"Checker.jpg", 3.0}, DetailCase{"LafBlauwtje.jpg", 3.0},
+                      DetailCase{"Marble1.jpg", 2.7}, DetailCase{"Marble2.jpg", 2.5},
+                      DetailCase{"Marble3.jpg", 1.6}, DetailCase{"Marble4.jpg", 2.4}),
+    [](const ::testing::TestParamInfo<DetailCase>& info) {
+      const std::string name = info.param.name;
+      return name.substr(0, name.find('.'));
+    });
+
+// Holding a sharp drawing to the original: every block's mean becomes the original's pixel,
+// and the drawing's own fine detail stays as it was.
+TEST(MatchBlockMeansTest, TakesTheOriginalsLevelsAndKeepsItsOwnDetail) {
+  constexpr int kSize = 8, kFactor = 4;
+  datagen::Canvas original(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float level = 0.3f + 0.04f * static_cast<float>(x) + 0.02f * static_cast<float>(y);
+      original.At(x, y) = {level, level * 0.5f, 0.6f};
+    }
+  // Stripes a real pixel wide, a tenth high, on a level unlike the original's.
+  datagen::Canvas large = datagen::Canvas::Scaled(kSize, kSize, kFactor);
+  for (int y = 0; y < large.height; ++y)
+    for (int x = 0; x < large.width; ++x) {
+      const float stripe = x % 2 == 0 ? 0.05f : -0.05f;
+      large.At(x, y) = {0.5f + stripe, 0.5f + stripe, 0.5f + stripe};
+    }
+  datagen::MatchBlockMeans(large, original);
+  constexpr float kStep = 1.0f / 255.0f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      datagen::Rgb sum{};
+      for (int j = 0; j < kFactor; ++j)
+        for (int i = 0; i < kFactor; ++i) sum = sum + large.At(x * kFactor + i, y * kFactor + j);
+      const datagen::Rgb mean = sum * (1.0f / (kFactor * kFactor));
+      EXPECT_NEAR(mean.r, original.At(x, y).r, 0.1f * kStep) << x << ", " << y;
+      EXPECT_NEAR(mean.g, original.At(x, y).g, 0.1f * kStep) << x << ", " << y;
+      EXPECT_NEAR(mean.b, original.At(x, y).b, 0.1f * kStep) << x << ", " << y;
+    }
+  // The stripes, seen as the step between neighbours inside a block, are a tenth high still.
+  for (int y = 0; y < large.height; y += kFactor + 1)
+    EXPECT_NEAR(large.At(0, y).b - large.At(1, y).b, 0.1f, 10 * kStep) << y;
+}
+
+// The measure behind the table above, as datagen prints it for any texture.
+TEST(DetailReportTest, PrintsALinePerNamedTextureAndRefusesAnUnknownOne) {
+  const test_support::ProgramEnd shown = test_support::RunProgram(
+      MORVANE_DATAGEN, {"--detail-report", "Marble3.jpg"}, {}, std::chrono::seconds(60),
+      test_support::TempPath("detail.txt"));
+  ASSERT_EQ(test_support::Describe(shown), "exit status 0") << shown.errors;
+  EXPECT_NE(shown.output.find("\nMarble3.jpg "), std::string::npos) << shown.output;
+
+  const test_support::ProgramEnd refused = test_support::RunProgram(
+      MORVANE_DATAGEN, {"--detail-report", "Nothing.bmp"}, {}, std::chrono::seconds(60),
+      test_support::TempPath("detail.txt"));
+  EXPECT_EQ(test_support::Describe(refused), "exit status 1");
+  EXPECT_NE(refused.errors.find("Nothing.bmp"), std::string::npos) << refused.errors;
+}
 
 // The sheet without its music: every texture, then the crops of the high-resolution panel.
 TEST(ContactSheetTest, IsWrittenWithItsHighResolutionPanel) {

@@ -7,6 +7,7 @@
 
 #include "outputs.h"
 #include "run/contact_sheet.h"
+#include "run/detail_report.h"
 #include "run/generate.h"
 #include "run/icons.h"
 #include "run/options.h"
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
   if (options.listOutputs) {
     datagen::PrintOutputs(stdout);
     return 0;
+  }
+  if (options.detailReport) {
+    if (datagen::PrintDetailReport(stdout, options.detailNames, error)) return 0;
+    std::fprintf(stderr, "datagen: %s\n", error.c_str());
+    return 1;
   }
 
   datagen::GenerateOptions generate;

@@ -14,6 +14,19 @@ inline float Smoothstep(float e0, float e1, float x) {
   const float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3.0f - 2.0f * t);
 }
+// Smoothstep for an edge drawn `scale` times as large as designed, `perPixel` being how much x
+// changes across one design pixel. Of the edge's width, one design pixel is the pixels' own
+// softness, not the design's: drawn larger, the edge loses that much about its middle, but
+// stays at least one real pixel soft. So a line or rim a pixel soft is a real pixel soft at
+// every size, while a bevel several pixels wide keeps its slope. At scale 1 it is Smoothstep.
+inline float PixelSmoothstep(float e0, float e1, float x, float scale, float perPixel) {
+  if (scale == 1.0f) return Smoothstep(e0, e1, x);
+  const float designWidth = std::fabs(e1 - e0) / perPixel;  // in design pixels
+  const float width = std::max(designWidth - 1.0f, 1.0f / scale);
+  const float half = 0.5f * (e1 - e0) * std::min(width / designWidth, 1.0f);
+  const float middle = 0.5f * (e0 + e1);
+  return Smoothstep(middle - half, middle + half, x);
+}
 // Distance along a period that folds back at both ends: 0, 1, 0, 1 ... for a period of 2.
 inline float Triangle(float x, float period) {
   const float m = x - period * std::floor(x / period);

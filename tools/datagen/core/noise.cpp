@@ -41,12 +41,13 @@ float Perlin(float x, float y, std::uint32_t seed, int period) {
   return (a + (b - a) * v) * 1.41f;
 }
 
-float Fbm(float x, float y, std::uint32_t seed, int octaves, float gain, int period) {
+float Fbm(float x, float y, std::uint32_t seed, int octaves, float gain, int period, Finer finer) {
   float sum = 0, amplitude = 1, norm = 0;
-  for (int o = 0; o < octaves; ++o) {
+  for (int o = 0; o < octaves + finer.octaves; ++o) {
     sum += amplitude * Perlin(x, y, seed + 1013u * static_cast<std::uint32_t>(o), period);
-    norm += amplitude;
-    amplitude *= gain;
+    if (o < octaves) norm += amplitude;
+    // The first finer layer follows the design's last one at the finer layers' own gain.
+    amplitude *= o + 1 < octaves ? gain : finer.gain;
     x *= 2.0f;
     y *= 2.0f;
     if (period > 0) period *= 2;

@@ -8,9 +8,18 @@ namespace datagen {
 
 // Gradient noise, about -1 ... 1.
 float Perlin(float x, float y, std::uint32_t seed, int period = 0);
+// Layers of noise finer than a picture's design pixels, for drawing it larger than designed:
+// each twice the frequency of the one before and `gain` times its amplitude.
+struct Finer {
+  int octaves = 0;
+  float gain = 0.5f;
+};
 // Sum of `octaves` Perlin layers, each twice the frequency and `gain` times the amplitude of the
-// last; normalised to about -1 ... 1.
-float Fbm(float x, float y, std::uint32_t seed, int octaves, float gain = 0.5f, int period = 0);
+// last; normalised to about -1 ... 1. The `finer` layers continue the sum past the last of them
+// but leave the normalisation alone, so that where they average out, over a design pixel, the
+// sum is what it is without them.
+float Fbm(float x, float y, std::uint32_t seed, int octaves, float gain = 0.5f, int period = 0,
+          Finer finer = {});
 // Octaves to add where a picture is drawn `scale` times as large, so that the finer pixels show
 // finer noise instead of the same noise smoothed: one per doubling.
 inline int DetailOctaves(float scale) {

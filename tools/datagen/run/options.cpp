@@ -23,6 +23,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       if (!value(options.iconDirectory)) return false;
     } else if (arg == "--list-outputs") {
       options.listOutputs = true;
+    } else if (arg == "--detail-report") {
+      options.detailReport = true;
+      while (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
+        options.detailNames.push_back(argv[++i]);
     } else if (arg == "--no-music") {
       options.music = false;
     } else if (arg == "--help" || arg == "-h") {
@@ -32,7 +36,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
   }
-  if (!options.help && !options.listOutputs && options.outputDirectory.empty() &&
+  if (!options.help && !options.listOutputs && !options.detailReport &&
+      options.outputDirectory.empty() &&
       options.contactSheet.empty() && options.iconDirectory.empty()) {
     error = "nothing to do: give --out DIR, --contact-sheet FILE.png, --icons DIR or several";
     return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace datagen {
 
@@ -11,6 +12,8 @@ struct Options {
   std::string iconDirectory;    // --icons DIR
   bool music = true;            // --no-music: pictures and meshes only, for quick iterations
   bool listOutputs = false;     // --list-outputs
+  bool detailReport = false;    // --detail-report [NAME...]
+  std::vector<std::string> detailNames;  // the textures to report on; empty: all
   bool help = false;
 };
 
@@ -22,6 +25,7 @@ constexpr const char* kUsage =
     "       datagen --contact-sheet FILE.png\n"
     "       datagen --icons DIR\n"
     "       datagen --list-outputs\n"
+    "       datagen --detail-report [NAME...]\n"
     "\n"
     "Generates every data file of Morvane (meshes, heightmap, textures, music) into DIR,\n"
     "the same bytes on every run.\n"
@@ -30,6 +34,9 @@ constexpr const char* kUsage =
     "  --no-music                skip the music (Demo.mp3 and the sheet's music panel)\n"
     "  --icons DIR               the application icon, as DIR/hicolor/NxN/apps/*.png\n"
     "  --list-outputs            every file --out writes, one path under DIR a line\n"
+    "  --detail-report [NAME...] per texture (or those named), the detail its high-resolution\n"
+    "                            picture adds over a bicubic enlargement of the original,\n"
+    "                            and its difference from the original box-filtered back\n"
     "  --help                    this text\n";
 
 }  // namespace datagen

@@ -12,20 +12,25 @@ namespace datagen {
 bool DrawBot(Canvas& canvas, std::string&) {
   // Bevelled steel plates with dark seams; one plate in eleven glows amber, like an indicator.
   constexpr int kCells = 6;
-  ShadeUv(canvas, [](float u, float v) {
-    const float x = u * kCells, y = v * kCells;
-    const Cells c = Worley(x, y, 61u, kCells);
-    const float edge = c.f2 - c.f1;
-    const float tone = static_cast<float>(c.id % 1000u) / 1000.0f;
-    const bool lamp = c.id % 11u == 0;
-    Rgb plate = lamp ? Mix(Hex(0xB4581C), Hex(0xF2A044), tone)
-                     : Mix(Hex(0x2C4662), Hex(0xA8C4D8), tone * tone);
-    const float grain = Fbm(u * 32.0f, v * 32.0f, 62u, 3, 0.5f, 32);
-    plate = plate * (0.9f + 0.12f * grain) * (1.05f - 0.35f * c.f1);
-    const float bevel = Smoothstep(0.02f, 0.16f, edge);
-    const float rim = Smoothstep(0.16f, 0.08f, edge) * bevel;
-    const Rgb seam = Hex(0x080C14);
-    return Mix(seam, plate + Rgb{0.25f, 0.3f, 0.35f} * rim, bevel);
+  // Across a seam, f2 - f1 grows by two cell widths per cell width.
+  const float edgePerPixel = 2.0f * kCells / canvas.DesignWidth();
+  ShadeUvFinerHeld(canvas, [edgePerPixel](float s) {
+    return [s, edgePerPixel, finer = DetailOctaves(s)](float u, float v) {
+      const float x = u * kCells, y = v * kCells;
+      const Cells c = Worley(x, y, 61u, kCells);
+      const float edge = c.f2 - c.f1;
+      const float tone = static_cast<float>(c.id % 1000u) / 1000.0f;
+      const bool lamp = c.id % 11u == 0;
+      Rgb plate = lamp ? Mix(Hex(0xB4581C), Hex(0xF2A044), tone)
+                       : Mix(Hex(0x2C4662), Hex(0xA8C4D8), tone * tone);
+      // Grain is a pixel's texture: every finer layer as strong as the design's finest.
+      const float grain = Fbm(u * 32.0f, v * 32.0f, 62u, 3, 0.5f, 32, {finer, 1.0f});
+      plate = plate * (0.9f + 0.12f * grain) * (1.05f - 0.35f * c.f1);
+      const float bevel = PixelSmoothstep(0.02f, 0.16f, edge, s, edgePerPixel);
+      const float rim = PixelSmoothstep(0.16f, 0.08f, edge, s, edgePerPixel) * bevel;
+      const Rgb seam = Hex(0x080C14);
+      return Mix(seam, plate + Rgb{0.25f, 0.3f, 0.35f} * rim, bevel);
+    };
   });
   return true;
 }
@@ -33,18 +38,23 @@ bool DrawBot(Canvas& canvas, std::string&) {
 bool DrawPaddo(Canvas& canvas, std::string&) {
   // A fly agaric cap: mottled scarlet with cream warts of many sizes.
   constexpr int kCells = 5;
-  ShadeUv(canvas, [](float u, float v) {
-    const float m = Fbm(u * 4.0f, v * 4.0f, 71u, 5, 0.55f, 4);
-    Rgb cap = Mix(Hex(0x8E0C0A), Hex(0xE2401A), Smoothstep(-0.5f, 0.6f, m));
-    cap = cap * (0.92f + 0.1f * Fbm(u * 48.0f, v * 48.0f, 72u, 2, 0.5f, 48));
-    const float x = u * kCells, y = v * kCells;
-    const Cells c = Worley(x, y, 73u, kCells);
-    const float radius = 0.12f + 0.2f * static_cast<float>(c.id % 997u) / 997.0f;
-    const float wart = Smoothstep(radius, radius * 0.82f, c.f1);
-    const Rgb cream = Mix(Hex(0xF4E9CF), Hex(0xC9B48C), Smoothstep(0.0f, radius, c.f1) *
-                                                            (0.5f + 0.5f * Perlin(x * 3, y * 3, 74u, kCells * 3)));
-    const float shadow = Smoothstep(radius * 1.35f, radius, c.f1) * (1.0f - wart) * 0.35f;
-    return Mix(cap * (1.0f - shadow), cream, wart);
+  const float cellPerPixel = kCells / canvas.DesignWidth();
+  ShadeUvFinerHeld(canvas, [cellPerPixel](float s) {
+    const int finer = DetailOctaves(s);
+    return [s, cellPerPixel, finer](float u, float v) {
+      const float m = Fbm(u * 4.0f, v * 4.0f, 71u, 5, 0.55f, 4, {finer, 0.55f});
+      Rgb cap = Mix(Hex(0x8E0C0A), Hex(0xE2401A), Smoothstep(-0.5f, 0.6f, m));
+      // The skin's fine speckle is as strong in every finer layer as in the design's finest.
+      cap = cap * (0.92f + 0.1f * Fbm(u * 48.0f, v * 48.0f, 72u, 2, 0.5f, 48, {finer, 1.0f}));
+      const float x = u * kCells, y = v * kCells;
+      const Cells c = Worley(x, y, 73u, kCells);
+      const float radius = 0.12f + 0.2f * static_cast<float>(c.id % 997u) / 997.0f;
+      const float wart = PixelSmoothstep(radius, radius * 0.82f, c.f1, s, cellPerPixel);
+      const Rgb cream = Mix(Hex(0xF4E9CF), Hex(0xC9B48C), Smoothstep(0.0f, radius, c.f1) *
+                                                              (0.5f + 0.5f * Perlin(x * 3, y * 3, 74u, kCells * 3)));
+      const float shadow = Smoothstep(radius * 1.35f, radius, c.f1) * (1.0f - wart) * 0.35f;
+      return Mix(cap * (1.0f - shadow), cream, wart);
+    };
   });
   return true;
 }
