@@ -314,23 +314,31 @@ async function endCheck(page, figures) {
   Object.assign(figures, { fps: end.calls / end.seconds, heap: end.heap, wasm: end.wasm });
   const label = (await page.locator('#play-again').innerText()).trim();
   if (label !== 'Play again') throw new Error(`the button says "${label}"`);
-  // Clicked at once, while the next run is most likely still being made behind the overlay.
-  await page.click('#play-again');
-  const again = await until(page, () => (window.morvaneTest.positionCalls > 0 ? {
-    sameContext: window.morvaneTest.audioContext === window.lastRun.context,
-    freshModule: window.morvaneModule !== window.lastRun.module,
-    ready: window.morvaneTest.readyAtPlay,
-    firstShowSeconds: window.morvaneTest.firstShowSeconds,
-  } : null), null, LOAD_DEADLINE_MS, 'the show playing again');
-  if (!again.sameContext || !again.freshModule || !(again.firstShowSeconds <= FIRST_FRAME_MUSIC_S)) {
-    throw new Error(`played again with ${JSON.stringify(again)}`);
+  // Once clicked at once, while the next run is still being made behind the overlay, and once
+  // when it waits, made; each time a fresh module on the same audio context, which Escape ends.
+  for (const made of [false, true]) {
+    await page.evaluate(() => {
+      window.lastRun = { context: window.morvaneTest.audioContext, module: window.morvaneModule };
+    });
+    if (made) await until(page, () => window.morvaneTest.waitingForPlay || null, null, LOAD_DEADLINE_MS, 'the next run made');
+    await page.click('#play-again');
+    const again = await until(page, () => (window.morvaneTest.positionCalls > 0 ? {
+      sameContext: window.morvaneTest.audioContext === window.lastRun.context,
+      freshModule: window.morvaneModule !== window.lastRun.module,
+      ready: window.morvaneTest.readyAtPlay,
+      firstShowSeconds: window.morvaneTest.firstShowSeconds,
+    } : null), null, LOAD_DEADLINE_MS, 'the show playing again');
+    if (!again.sameContext || !again.freshModule || (made && !again.ready) ||
+        !(again.firstShowSeconds <= FIRST_FRAME_MUSIC_S)) {
+      throw new Error(`played again with ${JSON.stringify(again)}`);
+    }
+    // Escape ends the show, as on the desktop.
+    await page.keyboard.press('Escape');
+    await until(page, visible, 'play-again', 10_000, 'the "Play again" overlay after Escape');
   }
-  // Escape ends the show, as on the desktop.
-  await page.keyboard.press('Escape');
-  await until(page, visible, 'play-again', 10_000, 'the "Play again" overlay after Escape');
-  return 'at the end the overlay came, Play again runs a fresh module on the same audio context ' +
-    `from the start of the music (${again.ready ? 'made before the click' : 'still being made at the click'}), ` +
-    'and Escape ends that one';
+  return 'at the end the overlay came; Play again, clicked while the next run was being made and ' +
+    'once it was made, runs a fresh module on the same audio context from the start of the music, ' +
+    'and Escape ends it';
 }
 
 // The live canvas: the largest 4:3 box in the window, centred, drawn at device pixels.
