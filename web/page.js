@@ -2,7 +2,8 @@
 // module with a progress bar and runs the program at once, so that the music and
 // the pictures are decoded and the scenes made before the viewer clicks Play; the
 // program then waits for that click (browsers start audio only after a user
-// gesture), where the music and the first frame start together. It keeps the
+// gesture), where the audio context is woken and the music and the first frame
+// start together. It keeps the
 // canvas a 4:3 box, and shows what the program reports through the hooks at
 // Module.morvane.
 'use strict';
@@ -308,21 +309,29 @@
     release();
   }
 
-  // The page's audio context, made or woken in the click (browsers allow it only then); false,
-  // with the reason in the page, when the browser gives none.
-  function openAudio() {
-    if (!audioContext) {
+  // The page's audio context, made while the page loads: it waits suspended until the click
+  // (browsers let sound start only then), but the browser starts its audio service now, which
+  // would hold the click up by a fifth of a second. Null when made, else why it cannot be.
+  function makeAudioContext() {
+    let failure = null;
+    for (const options of [{ sampleRate: SHOW_SAMPLE_RATE }, {}]) {
+      if (audioContext) break;
       try {
-        audioContext = new AudioContext({ sampleRate: SHOW_SAMPLE_RATE });
+        audioContext = test.audioContext = new AudioContext(options);
       } catch (e) {
-        try {
-          audioContext = new AudioContext();
-        } catch (e2) {
-          showMessage('Morvane', `This browser could not start its sound: ${e2.message || e2}`);
-          return false;
-        }
+        failure = String(e.message || e);
       }
-      test.audioContext = audioContext;
+    }
+    return audioContext ? null : failure;
+  }
+
+  // Woken in the click (browsers allow it only then); false, with the reason in the page, when
+  // the browser gives no context.
+  function openAudio() {
+    const failure = makeAudioContext();
+    if (failure) {
+      showMessage('Morvane', `This browser could not start its sound: ${failure}`);
+      return false;
     }
     audioContext.resume().catch(() => {});
     return true;
@@ -391,6 +400,7 @@
       window.addEventListener('mousemove', wakePointer);
       $('play').addEventListener('click', play);
       $('play-again').addEventListener('click', play);
+      makeAudioContext();  // a failure is said on Play
     }
 
     loading = true;

@@ -8,8 +8,8 @@
 namespace compat::bass {
 namespace {
 
-// The page makes the context on the viewer's click (browsers start sound only then), which comes
-// after the show has loaded: until then, the device is the context to come.
+// The page's context, which the page may make only on the viewer's click (browsers start sound only
+// then), after the show has loaded: until then, the device is the context to come.
 constexpr std::uint32_t kPageContext = 1;
 
 EM_JS(int, PageAudioRate, (), {
