@@ -220,7 +220,9 @@
       morvaneAudioContext: audioContext,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
+      // The loader's words while it loads; once the program runs, the page's own.
       setStatus(text) {
+        if (!loading) return;
         const m = /\((\d+)\/(\d+)\)/.exec(text);
         if (m && +m[2] > 0) downloaded = +m[1] / +m[2];
         $('status').textContent = text.replace(/\s*\(\d+\/\d+\)/, '');

@@ -36,6 +36,8 @@ const SYNC_TOLERANCE_S = 0.25;
 // The first frame after Play is at the very start of the music: the program had made everything
 // before the click and starts both together. Loose, so that a frame late on a busy machine passes.
 const FIRST_FRAME_MUSIC_S = 0.25;
+// What the page says while the program decodes and makes the show.
+const PREPARING = 'Preparing the show...';
 const SHOW_SECONDS = 171.5, END_DEADLINE_MS = (SHOW_SECONDS + 60) * 1000;
 const MESSAGE_DEADLINE_MS = 30_000;
 
@@ -246,10 +248,23 @@ function canFailCheck(shot) {
 // Play, once the program has loaded and made everything; the page times the click, the animation
 // frame that showed the first frame and the moment the show's clock says the music was first heard.
 async function startShow(h, page, figures) {
+  // Every status the loading overlay shows, for the words said while the program prepares the show.
+  await page.addInitScript(() => {
+    window.statusesShown = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      new MutationObserver(() => window.statusesShown.push(status.textContent))
+        .observe(status, { childList: true, characterData: true, subtree: true });
+    });
+  });
   const started = Date.now();
   await page.goto(`${h.base}index.html`);
   await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
   figures.loadMs = Date.now() - started;
+  const statuses = await page.evaluate(() => window.statusesShown);
+  if (statuses[statuses.length - 1] !== PREPARING) {
+    throw new Error(`before Play the page said ${JSON.stringify(statuses)}, not "${PREPARING}" last`);
+  }
   const title = (await page.locator('#start h1').innerText()).replace(/\s+/g, ' ').trim();
   if (title !== 'Morvane by Quillark') throw new Error(`the start overlay's title is "${title}"`);
   await page.click('#play');
