@@ -400,8 +400,12 @@
         }
       }, true);
       window.addEventListener('mousemove', wakePointer);
-      $('play').addEventListener('click', play);
-      $('play-again').addEventListener('click', play);
+      for (const id of ['play', 'play-again']) {
+        $(id).addEventListener('click', play);
+        // Pressing the button already wakes the audio context, whose output takes the browser a
+        // moment to start: the music is then nearer the first frame, which holds until it does.
+        $(id).addEventListener('pointerdown', () => audioContext && audioContext.resume().catch(() => {}));
+      }
       makeAudioContext();  // a failure is said on Play
     }
 
