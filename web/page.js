@@ -1,7 +1,11 @@
 // The page around Morvane's WebAssembly build: checks the browser, loads the
-// module with a progress bar, starts the show on a click (browsers start audio
-// only after a user gesture), keeps the canvas a 4:3 box, and shows what the
-// program reports through the hooks at Module.morvane.
+// module with a progress bar and runs the program at once, so that the music and
+// the pictures are decoded and the scenes made before the viewer clicks Play; the
+// program then waits for that click (browsers start audio only after a user
+// gesture), where the audio context is woken and the music and the first frame
+// start together. It keeps the
+// canvas a 4:3 box, and shows what the program reports through the hooks at
+// Module.morvane.
 'use strict';
 
 (() => {
@@ -14,23 +18,35 @@
   const query = new URLSearchParams(location.search);
   const frameMode = query.has('frame');
 
+  // The show's own rate, asked of the audio context.
+  const SHOW_SAMPLE_RATE = 44100;
+
   let audioContext = null;
-  let module = null;
-  let runEnded = false;
+  // The program's run in the latest module: { module, ended, release, playWanted }. release lets
+  // the program go on while it waits for Play; playWanted says Play came before it was ready.
+  let current = null;
+  let runs = 0;
   let messageShown = false;
 
-  // What the automated checks read; harmless for everyone else.
+  // What the automated checks read; harmless for everyone else. Before the program runs, the
+  // page calls window.morvaneBeforeRun(module) when a check has put one there.
   const test = (window.morvaneTest = {
     audioContext: null,
+    waitingForPlay: false,         // the program has loaded and made everything and waits for Play
+    readyAtPlay: null,             // whether it was waiting when Play was clicked
+    playedAt: null,                // performance.now() of the click on Play
+    firstFrameAt: null,            // performance.now() of the animation frame that showed the first frame
+    firstSoundAt: null,            // performance.now() the music's start was heard, by the show's clock
     showSeconds: null,
-    firstShowSeconds: null,
+    firstShowSeconds: null,        // music time of the first frame
     firstPositionAudioTime: null,  // audio clock when the first position arrived
     positionAudioTime: null,       // audio clock when the latest position arrived
     positionCalls: 0,
   });
 
   function resetTest() {
-    Object.assign(test, { showSeconds: null, firstShowSeconds: null, firstPositionAudioTime: null,
+    Object.assign(test, { readyAtPlay: null, playedAt: null, firstFrameAt: null, firstSoundAt: null,
+                          showSeconds: null, firstShowSeconds: null, firstPositionAudioTime: null,
                           positionAudioTime: null, positionCalls: 0 });
   }
 
@@ -84,14 +100,26 @@
     idleTimer = setTimeout(() => document.body.classList.add('idle'), 2000);
   }
 
-  // ---- Progress: bytes of the data download, then the files still being decoded.
+  // ---- Progress: bytes of the data download, then the files still being decoded. What the
+  // program does after that (the music, the pictures, the scenes) it cannot measure: the bar
+  // only says it is busy.
 
   let downloaded = 0, depsMax = 0, depsLeft = 0, shown = 0;
   function drawProgress() {
     const decoded = depsMax ? (depsMax - depsLeft) / depsMax : 0;
     shown = Math.max(shown, 0.9 * downloaded + 0.1 * (downloaded >= 1 ? decoded : 0));
     $('bar-fill').style.width = (100 * shown).toFixed(1) + '%';
-    document.querySelector('.bar').setAttribute('aria-valuenow', Math.round(100 * shown));
+    const bar = document.querySelector('.bar');
+    bar.classList.remove('busy');
+    bar.setAttribute('aria-valuenow', Math.round(100 * shown));
+  }
+
+  function showPreparing() {
+    $('status').textContent = 'Preparing the show...';
+    const bar = document.querySelector('.bar');
+    bar.classList.add('busy');
+    bar.removeAttribute('aria-valuenow');  // no measure: an indeterminate bar
+    show('loading', true);
   }
 
   // ---- Loading failures. A failed data download throws inside the loader's own
@@ -127,39 +155,64 @@
   window.addEventListener('error', (e) => loadFailed(e.message));
   window.addEventListener('unhandledrejection', (e) => loadFailed(e.reason && (e.reason.message || e.reason)));
 
-  // ---- The module.
+  // ---- The module, one per run of the program, each with hooks of its own: a run that has
+  // ended may still report its exit while the next one loads.
 
-  const hooks = {
-    showMessage,
-    ended(status) {
-      if (runEnded) return;
-      runEnded = true;
-      document.body.classList.remove('playing');
-      if (frameMode) return;
-      if (status === 0) {
-        show('again', true);
-        $('play-again').focus();
-      } else if (!messageShown) {
-        showMessage('Morvane', `The show stopped (status ${status}).`);
-      }
-    },
-    frameDrawn(seconds) {
-      window.morvaneFrameDrawn = seconds;
-      document.body.dataset.frameDrawn = String(seconds);
-    },
-    position(musicSeconds) {
-      const now = audioContext ? audioContext.currentTime : null;
-      if (test.positionCalls === 0) {
-        test.firstShowSeconds = musicSeconds;
-        test.firstPositionAudioTime = now;
-      }
-      test.positionCalls++;
-      test.showSeconds = musicSeconds;
-      test.positionAudioTime = now;
-    },
-  };
+  function hooksFor(run) {
+    return {
+      showMessage,
+      // The program has loaded and made everything: it goes on, with the music and the first
+      // frame, once Play has been clicked. One exact frame waits for no one.
+      waitForPlay() {
+        if (frameMode || run !== current) return null;
+        return new Promise((resolve) => {
+          run.release = resolve;
+          test.waitingForPlay = true;
+          if (run.playWanted) start(run);
+          else if (runs === 1) offerPlay();
+          // A later run was made while the "Play again" overlay was up: it waits for that button.
+        });
+      },
+      ended(status) {
+        if (run.ended) return;
+        run.ended = true;
+        if (run !== current) return;
+        test.waitingForPlay = false;
+        document.body.classList.remove('playing');
+        if (frameMode) return;
+        if (status === 0) {
+          show('again', true);
+          $('play-again').focus();
+          // The next run loads and waits behind the overlay, so that playing again starts at once.
+          prepareRun();
+        } else if (!messageShown) {
+          showMessage('Morvane', `The show stopped (status ${status}).`);
+        }
+      },
+      frameDrawn(seconds) {
+        window.morvaneFrameDrawn = seconds;
+        document.body.dataset.frameDrawn = String(seconds);
+      },
+      position(musicSeconds) {
+        if (run !== current) return;
+        const now = audioContext ? audioContext.currentTime : null;
+        if (test.positionCalls === 0) {
+          test.firstShowSeconds = musicSeconds;
+          test.firstPositionAudioTime = now;
+          // The frame is drawn before the page gets its turn again: the next animation frame shows it.
+          requestAnimationFrame(() => { test.firstFrameAt = performance.now(); });
+        }
+        if (test.firstSoundAt === null && musicSeconds > 0) {
+          test.firstSoundAt = performance.now() - 1000 * musicSeconds;
+        }
+        test.positionCalls++;
+        test.showSeconds = musicSeconds;
+        test.positionAudioTime = now;
+      },
+    };
+  }
 
-  function moduleConfig() {
+  function moduleConfig(hooks) {
     return {
       canvas,
       noInitialRun: true,
@@ -167,7 +220,9 @@
       morvaneAudioContext: audioContext,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
+      // The loader's words while it loads; once the program runs, the page's own.
       setStatus(text) {
+        if (!loading) return;
         const m = /\((\d+)\/(\d+)\)/.exec(text);
         if (m && +m[2] > 0) downloaded = +m[1] / +m[2];
         $('status').textContent = text.replace(/\s*\(\d+\/\d+\)/, '');
@@ -188,18 +243,18 @@
     };
   }
 
-  function loadModule() {
+  // The module with its data; null when loading failed (the page says why). quiet: behind the
+  // "Play again" overlay, without the progress bar.
+  function loadModule(run, quiet) {
     loading = true;
     downloaded = depsMax = depsLeft = shown = 0;
     drawProgress();
     $('status').textContent = 'Loading...';
-    show('loading', true);
-    return window.createMorvane(moduleConfig()).then(
+    show('loading', !quiet);
+    return window.createMorvane(moduleConfig(hooksFor(run))).then(
       (m) => {
         if (!loading) return null;  // a failure was reported already
         loading = false;
-        module = window.morvaneModule = m;
-        show('loading', false);
         return m;
       },
       (e) => {
@@ -208,44 +263,99 @@
       });
   }
 
-  function run(args) {
-    runEnded = false;
-    if (typeof module.callMain !== 'function') {
+  // A run of the program in a fresh module: the live show, loaded and made up to its wait for
+  // Play, or one exact frame.
+  async function prepareRun(args = []) {
+    const run = { module: null, ended: false, release: null, playWanted: false };
+    current = run;
+    if (++runs > 1) {
+      await new Promise((resolve) => setTimeout(resolve, 0));  // the last run leaves first
+      // A fresh canvas leaves nothing of the last run's GL state or event handlers behind.
+      const fresh = canvas.cloneNode(false);
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      layout();
+    }
+    const quiet = runs > 1;
+    const m = await loadModule(run, quiet && !run.playWanted);
+    if (!m || run !== current) return;
+    run.module = m;
+    if (typeof m.callMain !== 'function') {
       showMessage('The show could not start', 'morvane.js does not export callMain.');
       return;
     }
-    module.callMain(args);
+    if (frameMode) {
+      window.morvaneModule = m;
+      show('loading', false);
+    } else if (!quiet || run.playWanted) {
+      showPreparing();
+    }
+    if (typeof window.morvaneBeforeRun === 'function') window.morvaneBeforeRun(m);
+    m.callMain(args);
   }
 
-  function play() {
-    if (!audioContext) {
+  function offerPlay() {
+    show('loading', false);
+    show('start', true);
+    $('play').focus();
+  }
+
+  // The waiting program goes on: the music and the first frame start.
+  function start(run) {
+    const release = run.release;
+    run.release = null;
+    test.waitingForPlay = false;
+    run.module.morvaneAudioContext = audioContext;
+    window.morvaneModule = run.module;
+    show('loading', false);
+    release();
+  }
+
+  // The page's audio context, made while the page loads: it waits suspended until the click
+  // (browsers let sound start only then), but the browser starts its audio service now, which
+  // would hold the click up by a fifth of a second. Null when made, else why it cannot be.
+  function makeAudioContext() {
+    let failure = null;
+    for (const options of [{ sampleRate: SHOW_SAMPLE_RATE }, {}]) {
+      if (audioContext) break;
       try {
-        audioContext = new AudioContext({ sampleRate: 44100 });
+        audioContext = test.audioContext = new AudioContext(options);
       } catch (e) {
-        audioContext = new AudioContext();
+        failure = String(e.message || e);
       }
-      test.audioContext = audioContext;
     }
-    module.morvaneAudioContext = audioContext;
-    audioContext.resume();
+    return audioContext ? null : failure;
+  }
+
+  // Woken in the click (browsers allow it only then); false, with the reason in the page, when
+  // the browser gives no context.
+  function openAudio() {
+    const failure = makeAudioContext();
+    if (failure) {
+      showMessage('Morvane', `This browser could not start its sound: ${failure}`);
+      return false;
+    }
+    audioContext.resume().catch(() => {});
+    return true;
+  }
+
+  // Play and Play again: the run waits for this click, or is still loading (then the page says
+  // it is preparing, and the show starts as soon as it is made).
+  function play() {
+    const run = current;
+    if (!run || run.ended || run.playWanted || !openAudio()) return;
     resetTest();
+    test.playedAt = performance.now();
+    test.readyAtPlay = run.release !== null;
+    run.playWanted = true;
     show('start', false);
     show('again', false);
     document.body.classList.add('playing');
     wakePointer();
     canvas.focus();
-    run([]);
-  }
-
-  async function playAgain() {
-    show('again', false);
-    resetTest();
-    // A fresh canvas leaves nothing of the last run's GL state or event handlers behind.
-    const fresh = canvas.cloneNode(false);
-    canvas.replaceWith(fresh);
-    canvas = fresh;
-    layout();
-    if (await loadModule()) play();
+    if (run.release) start(run);
+    else if (run.module) showPreparing();
+    else show('loading', true);  // still downloading: the progress bar
   }
 
   function loadScript(src) {
@@ -290,8 +400,13 @@
         }
       }, true);
       window.addEventListener('mousemove', wakePointer);
-      $('play').addEventListener('click', play);
-      $('play-again').addEventListener('click', playAgain);
+      for (const id of ['play', 'play-again']) {
+        $(id).addEventListener('click', play);
+        // Pressing the button already wakes the audio context, whose output takes the browser a
+        // moment to start: the music is then nearer the first frame, which holds until it does.
+        $(id).addEventListener('pointerdown', () => audioContext && audioContext.resume().catch(() => {}));
+      }
+      makeAudioContext();  // a failure is said on Play
     }
 
     loading = true;
@@ -305,13 +420,7 @@
       loadFailed('morvane.js does not define createMorvane.');
       return;
     }
-    if (!(await loadModule())) return;
-    if (frameMode) {
-      run(['--frame', frame, '--fps', fps]);
-    } else {
-      show('start', true);
-      $('play').focus();
-    }
+    await prepareRun(frameMode ? ['--frame', frame, '--fps', fps] : []);
   }
 
   main();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/status.h"
+#include "compat/host/host.h"
 #include "driver/timeline.h"
 #include "platform/d3d_render_device.h"
 #include "platform/sound_error_text.h"
@@ -101,6 +102,8 @@ int RunDemo(const SceneFactories& factories) {
   const DWORD flags = soundSystem->GetChannelFlags(music->GetHandle());
   const std::int32_t bytesPerSecond = BytesPerSecond(frequency, flags);
 
+  // Everything is made: the music and the first frame start together when the viewer is there.
+  compat::host::WaitForViewer();
   music->Play(false);
   soundSystem->SetChannelPosition(music->GetHandle(), 0);
   timer = new Timer;

@@ -33,6 +33,11 @@ const LOAD_DEADLINE_MS = 120_000;
 const RUN_DEADLINE_MS = 20 * 60_000;
 const SAMPLES = 12, SAMPLE_EVERY_MS = 500;  // about six seconds of the live show
 const SYNC_TOLERANCE_S = 0.25;
+// The first frame after Play is at the very start of the music: the program had made everything
+// before the click and starts both together. Loose, so that a frame late on a busy machine passes.
+const FIRST_FRAME_MUSIC_S = 0.25;
+// What the page says while the program decodes and makes the show.
+const PREPARING = 'Preparing the show...';
 const SHOW_SECONDS = 171.5, END_DEADLINE_MS = (SHOW_SECONDS + 60) * 1000;
 const MESSAGE_DEADLINE_MS = 30_000;
 
@@ -240,22 +245,46 @@ function canFailCheck(shot) {
   }).join('; ');
 }
 
+// Play, once the program has loaded and made everything; the page times the click, the animation
+// frame that showed the first frame and the moment the show's clock says the music was first heard.
 async function startShow(h, page, figures) {
+  // Every status the loading overlay shows, for the words said while the program prepares the show.
+  await page.addInitScript(() => {
+    window.statusesShown = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const status = document.getElementById('status');
+      new MutationObserver(() => window.statusesShown.push(status.textContent))
+        .observe(status, { childList: true, characterData: true, subtree: true });
+    });
+  });
   const started = Date.now();
   await page.goto(`${h.base}index.html`);
   await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
   figures.loadMs = Date.now() - started;
+  const statuses = await page.evaluate(() => window.statusesShown);
+  if (statuses[statuses.length - 1] !== PREPARING) {
+    throw new Error(`before Play the page said ${JSON.stringify(statuses)}, not "${PREPARING}" last`);
+  }
   const title = (await page.locator('#start h1').innerText()).replace(/\s+/g, ' ').trim();
   if (title !== 'Morvane by Quillark') throw new Error(`the start overlay's title is "${title}"`);
-  const clicked = Date.now();
   await page.click('#play');
-  await until(page, () => (window.morvaneTest.positionCalls > 0 ? true : null), null, 30_000, 'the first position()');
-  figures.playToFrameMs = Date.now() - clicked;
+  const start = await until(page, () => {
+    const t = window.morvaneTest;
+    return t.firstFrameAt !== null && t.firstSoundAt !== null ? { ...t, audioContext: undefined } : null;
+  }, null, 30_000, 'the first frame and the music');
+  figures.playToFrameMs = Math.round(start.firstFrameAt - start.playedAt);
+  figures.playToSoundMs = Math.round(start.firstSoundAt - start.playedAt);
+  if (!start.readyAtPlay) throw new Error('the Play button came before the program had made the show');
+  if (!(start.firstShowSeconds >= 0 && start.firstShowSeconds <= FIRST_FRAME_MUSIC_S)) {
+    throw new Error(`the first frame after Play is at ${start.firstShowSeconds} s of the music`);
+  }
+  return `the first frame is at ${start.firstShowSeconds.toFixed(3)} s of the music`;
 }
 
 function liveCheck(h, figures) {
   return h.withPage({ width: 800, height: 600 }, async (page) => {
-    await startShow(h, page, figures);
+    const started = await startShow(h, page, figures);
+    await page.evaluate(() => { window.lastRun = { context: window.morvaneTest.audioContext, module: window.morvaneModule }; });
     const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
     if (size !== '800x600') throw new Error(`canvas drawing buffer is ${size} in an 800x600 window`);
     const samples = [];
@@ -283,7 +312,7 @@ function liveCheck(h, figures) {
     const moved = last.show - first.show, span = (last.wall - first.wall) / 1000;
     if (!(moved > span / 2)) throw new Error(`show time moved ${moved} s in ${span.toFixed(2)} s`);
     figures.rate = last.rate;
-    const words = `show moved ${moved.toFixed(2)} s in ${span.toFixed(2)} s; largest drift from the audio clock ` +
+    const words = `${started}; show moved ${moved.toFixed(2)} s in ${span.toFixed(2)} s; largest drift from the audio clock ` +
       `${drift.toFixed(3)} s, largest lag behind it when sampled ${lag.toFixed(3)} s`;
     return words + '; ' + await endCheck(page, figures);
   });
@@ -296,22 +325,35 @@ async function endCheck(page, figures) {
   const end = await page.evaluate(() => ({ calls: window.morvaneTest.positionCalls,
                                            seconds: window.morvaneTest.showSeconds,
                                            heap: performance.memory ? performance.memory.usedJSHeapSize : null,
-                                           wasm: window.morvaneModule.HEAPU8.length }));
+                                           wasm: window.lastRun.module.HEAPU8.length }));
   Object.assign(figures, { fps: end.calls / end.seconds, heap: end.heap, wasm: end.wasm });
   const label = (await page.locator('#play-again').innerText()).trim();
   if (label !== 'Play again') throw new Error(`the button says "${label}"`);
-  await page.evaluate(() => { window.lastRun = { context: window.morvaneTest.audioContext, module: window.morvaneModule }; });
-  await page.click('#play-again');
-  const again = await until(page, () => (window.morvaneTest.positionCalls > 0 ? {
-    sameContext: window.morvaneTest.audioContext === window.lastRun.context,
-    freshModule: window.morvaneModule !== window.lastRun.module,
-  } : null), null, LOAD_DEADLINE_MS, 'the show playing again');
-  if (!again.sameContext || !again.freshModule) throw new Error(`played again with ${JSON.stringify(again)}`);
-  // Escape ends the show, as on the desktop.
-  await page.keyboard.press('Escape');
-  await until(page, visible, 'play-again', 10_000, 'the "Play again" overlay after Escape');
-  return 'at the end the overlay came, Play again runs a fresh module on the same audio context, ' +
-    'and Escape ends that one';
+  // Once clicked at once, while the next run is still being made behind the overlay, and once
+  // when it waits, made; each time a fresh module on the same audio context, which Escape ends.
+  for (const made of [false, true]) {
+    await page.evaluate(() => {
+      window.lastRun = { context: window.morvaneTest.audioContext, module: window.morvaneModule };
+    });
+    if (made) await until(page, () => window.morvaneTest.waitingForPlay || null, null, LOAD_DEADLINE_MS, 'the next run made');
+    await page.click('#play-again');
+    const again = await until(page, () => (window.morvaneTest.positionCalls > 0 ? {
+      sameContext: window.morvaneTest.audioContext === window.lastRun.context,
+      freshModule: window.morvaneModule !== window.lastRun.module,
+      ready: window.morvaneTest.readyAtPlay,
+      firstShowSeconds: window.morvaneTest.firstShowSeconds,
+    } : null), null, LOAD_DEADLINE_MS, 'the show playing again');
+    if (!again.sameContext || !again.freshModule || (made && !again.ready) ||
+        !(again.firstShowSeconds <= FIRST_FRAME_MUSIC_S)) {
+      throw new Error(`played again with ${JSON.stringify(again)}`);
+    }
+    // Escape ends the show, as on the desktop.
+    await page.keyboard.press('Escape');
+    await until(page, visible, 'play-again', 10_000, 'the "Play again" overlay after Escape');
+  }
+  return 'at the end the overlay came; Play again, clicked while the next run was being made and ' +
+    'once it was made, runs a fresh module on the same audio context from the start of the music, ' +
+    'and Escape ends it';
 }
 
 // The live canvas: the largest 4:3 box in the window, centred, drawn at device pixels.
@@ -423,14 +465,19 @@ function desktopMessage(program) {
   }
 }
 
+// The program runs as soon as the page has loaded it, so the file is taken away just before.
 function missingFileCheck(h, program) {
   const expected = desktopMessage(program);
   return h.withPage({ width: 800, height: 600 }, async (page) => {
+    await page.addInitScript((name) => { window.morvaneBeforeRun = (module) => module.FS.unlink('/Data/' + name); },
+      MISSING_DATA_FILE);
     await page.goto(`${h.base}index.html`);
-    await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
-    await page.evaluate((name) => window.morvaneModule.FS.unlink('/Data/' + name), MISSING_DATA_FILE);
-    await page.click('#play');
-    await page.waitForSelector('#message:not([hidden])', { timeout: LOAD_DEADLINE_MS });
+    const end = Date.now() + LOAD_DEADLINE_MS;
+    while (!(await page.evaluate(messageInPage))) {
+      if (await page.evaluate(visible, 'play')) throw new Error('the Play button came instead of a message');
+      if (Date.now() > end) throw new Error(`no message within ${LOAD_DEADLINE_MS / 1000} s`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     const shown = await page.evaluate(() => ({
       caption: document.getElementById('message-caption').textContent,
       // The desktop writes the text to standard error without its closing line break.
@@ -506,7 +553,8 @@ async function main() {
   console.log('figures:');
   const ms = (n) => (n == null ? 'n/a' : n + ' ms');
   console.log(`  navigation to first frameDrawn: ${ms(figures.firstFrameMs)}`);
-  console.log(`  live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}`);
+  console.log(`  live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}, ` +
+    `Play to the first sound ${ms(figures.playToSoundMs)}`);
   console.log(`  live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
     `; audio sample rate: ${figures.rate ?? 'n/a'}`);
   console.log(`  at the end of the live show: JS heap ${mb(figures.heap)}; wasm memory ${mb(figures.wasm)}`);

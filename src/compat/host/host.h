@@ -104,6 +104,11 @@ void WaitForEvent(int milliseconds);
 // Puts an event in the queue as if the platform had sent it (tests).
 void PushEvent(const Event& event);
 
+// The show, loaded and made, waits here for its viewer before the music and the first frame
+// start together. A page loads the show before its viewer clicks Play (browsers start sound only
+// on a click), so that nothing is left to do after it; the desktop starts at once.
+void WaitForViewer();
+
 void ShowCursor(bool shown);
 // A message box on screen, when there is a screen to show it on.
 void ShowMessage(bool error, const char* caption, const char* text);

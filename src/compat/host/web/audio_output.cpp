@@ -8,7 +8,8 @@
 namespace compat::bass {
 namespace {
 
-// The page makes the context on the viewer's click (browsers start sound only then).
+// The page's context, which the page may make only on the viewer's click (browsers start sound only
+// then), after the show has loaded: until then, the device is the context to come.
 constexpr std::uint32_t kPageContext = 1;
 
 EM_JS(int, PageAudioRate, (), {
@@ -24,11 +25,12 @@ EM_JS(void, SetPageAudioPaused, (int paused), {
 
 }  // namespace
 
-int OpenAudioOutput(AudioOutput& output, int, MixFunction mix, void* mixUser) {
-  const int rate = PageAudioRate();
-  if (rate <= 0) return BASS_ERROR_DEVICE;
+// The browser plays each sound at its own rate whatever the context's, so before the context is
+// made the rate asked for (the one the page asks its context for) stands in for it.
+int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* mixUser) {
+  const int pageRate = PageAudioRate();
   output.device = kPageContext;
-  output.rate = rate;
+  output.rate = pageRate > 0 ? pageRate : frequency;
   output.bufferFrames = 0;
   output.inFlightFrames = 0;
   output.mix = mix;
