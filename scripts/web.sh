@@ -4,8 +4,9 @@
 #   scripts/web.sh [--port N]     build (the first time takes a few minutes), then serve
 #   scripts/web.sh --build-only   build into build-web/site and stop
 #
-# The data comes from the desktop build (build/Data); the page, morvane.js, morvane.wasm and
-# morvane.data end up in build-web/site, which any static web server can serve as it is.
+# The data comes from the desktop build (build/Data); the page, morvane.js, morvane.wasm,
+# morvane.data and the high-resolution package morvane-hires.data end up in build-web/site, which
+# any static web server can serve as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

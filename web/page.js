@@ -13,10 +13,14 @@
   const stage = $('stage');
   let canvas = $('canvas');
 
-  // ?frame=S[&fps=N] draws one exact frame of the frame-stepped clock (for picture checks).
+  // ?frame=S[&fps=N][&resolution=WxH] draws one exact frame of the frame-stepped clock (for
+  // picture checks), at the show's own 640x480 or at W x H pixels.
   const DECIMAL = /^\d+(\.\d+)?$/;
+  const SIZE = /^(\d{1,5})x(\d{1,5})$/;
   const query = new URLSearchParams(location.search);
   const frameMode = query.has('frame');
+  const SHOW_WIDTH = 640, SHOW_HEIGHT = 480;
+  let frameSize = { width: SHOW_WIDTH, height: SHOW_HEIGHT };
 
   // The show's own rate, asked of the audio context.
   const SHOW_SAMPLE_RATE = 44100;
@@ -69,8 +73,13 @@
 
   function layout() {
     if (frameMode) {
-      canvas.width = 640;
-      canvas.height = 480;
+      canvas.width = frameSize.width;
+      canvas.height = frameSize.height;
+      // One pixel of the picture on each CSS pixel, at the top left.
+      for (const box of [stage, canvas]) {
+        box.style.width = frameSize.width + 'px';
+        box.style.height = frameSize.height + 'px';
+      }
       return;
     }
     // Whole CSS pixels, so the picture is not resampled by a fraction.
@@ -100,12 +109,16 @@
     idleTimer = setTimeout(() => document.body.classList.add('idle'), 2000);
   }
 
-  // ---- Progress: bytes of the data download, then the files still being decoded. What the
-  // program does after that (the music, the pictures, the scenes) it cannot measure: the bar
-  // only says it is busy.
+  // ---- Progress: bytes of the data download (and of the high-resolution package, when it is
+  // fetched), then the files still being decoded. What the program does after that (the music,
+  // the pictures, the scenes) it cannot measure: the bar only says it is busy.
 
-  let downloaded = 0, depsMax = 0, depsLeft = 0, shown = 0;
+  let depsMax = 0, depsLeft = 0, shown = 0;
+  const dataBytes = { loaded: 0, total: 0 }, hiresBytes = { loaded: 0, total: 0 };
   function drawProgress() {
+    // Counted once the data's size is known, so that the bar never goes back.
+    const total = dataBytes.total && dataBytes.total + hiresBytes.total;
+    const downloaded = total ? (dataBytes.loaded + hiresBytes.loaded) / total : 0;
     const decoded = depsMax ? (depsMax - depsLeft) / depsMax : 0;
     shown = Math.max(shown, 0.9 * downloaded + 0.1 * (downloaded >= 1 ? decoded : 0));
     $('bar-fill').style.width = (100 * shown).toFixed(1) + '%';
@@ -154,6 +167,41 @@
 
   window.addEventListener('error', (e) => loadFailed(e.message));
   window.addEventListener('unhandledrejection', (e) => loadFailed(e.reason && (e.reason.message || e.reason)));
+
+  // ---- The high-resolution textures (hires.js), worth their download only where the program
+  // reads them: on a canvas drawn at more than the show's 640x480, on a GPU (a software
+  // rasteriser draws at 640x480 whatever the canvas, as on the desktop); ?hires=1 or 0 decides
+  // instead. Fetched once, beside the data and behind the same progress bar; every run starts with
+  // them in its file system. They only add detail: when they cannot be had, the console says why
+  // and the program uses the original textures, as the desktop does without them.
+
+  const SOFTWARE_RENDERER = /SwiftShader|llvmpipe|softpipe|swrast|Software/i;
+  // When wanted: { downloaded, decoded }, promises of the package and of its files, null on failure.
+  let hires = null;
+
+  function hiresWanted(gl) {
+    const asked = query.get('hires');
+    if (asked !== null) return asked === '1';
+    if (canvas.width <= SHOW_WIDTH && canvas.height <= SHOW_HEIGHT) return false;
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    return !SOFTWARE_RENDERER.test(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '');
+  }
+
+  function hiresFailed(e) {
+    console.warn(`Morvane: no high-resolution textures (${e && e.message ? e.message : e}); the originals are used`);
+    return null;
+  }
+
+  function fetchHires() {
+    const downloaded = loadScript('hires.js')
+      .then(() => window.morvaneHighResolution.download((loaded, total) => {
+        Object.assign(hiresBytes, { loaded, total });
+        drawProgress();
+      }))
+      .catch(hiresFailed);
+    const decoded = downloaded.then((bytes) => bytes && window.morvaneHighResolution.decode(bytes)).catch(hiresFailed);
+    hires = { downloaded, decoded };
+  }
 
   // ---- The module, one per run of the program, each with hooks of its own: a run that has
   // ended may still report its exit while the next one loads.
@@ -224,7 +272,7 @@
       setStatus(text) {
         if (!loading) return;
         const m = /\((\d+)\/(\d+)\)/.exec(text);
-        if (m && +m[2] > 0) downloaded = +m[1] / +m[2];
+        if (m && +m[2] > 0) Object.assign(dataBytes, { loaded: +m[1], total: +m[2] });
         $('status').textContent = text.replace(/\s*\(\d+\/\d+\)/, '');
         drawProgress();
       },
@@ -247,7 +295,8 @@
   // "Play again" overlay, without the progress bar.
   function loadModule(run, quiet) {
     loading = true;
-    downloaded = depsMax = depsLeft = shown = 0;
+    depsMax = depsLeft = shown = 0;
+    Object.assign(dataBytes, { loaded: 0, total: 0 });
     drawProgress();
     $('status').textContent = 'Loading...';
     show('loading', !quiet);
@@ -284,11 +333,23 @@
       showMessage('The show could not start', 'morvane.js does not export callMain.');
       return;
     }
+    if (hires) {
+      if (!quiet || run.playWanted) $('status').textContent = 'Loading the high-resolution textures...';
+      await hires.downloaded;
+    }
     if (frameMode) {
       window.morvaneModule = m;
       show('loading', false);
     } else if (!quiet || run.playWanted) {
       showPreparing();
+    }
+    if (hires) {
+      const files = await hires.decoded;
+      try {
+        if (files) window.morvaneHighResolution.install(m.FS, files);
+      } catch (e) {
+        hiresFailed(e);
+      }
     }
     if (typeof window.morvaneBeforeRun === 'function') window.morvaneBeforeRun(m);
     m.callMain(args);
@@ -368,8 +429,29 @@
     });
   }
 
+  // ?resolution=WxH: the size of a frame= picture; false, having said why, when it is not one.
+  function readFrameSize(gl) {
+    const resolution = query.get('resolution');
+    if (resolution === null) return true;
+    const m = SIZE.exec(resolution);
+    const width = m ? Number(m[1]) : 0, height = m ? Number(m[2]) : 0;
+    if (!frameMode || width * 3 !== height * 4 || width < SHOW_WIDTH) {
+      showMessage('Morvane', 'resolution= goes with frame=, as WIDTHxHEIGHT: 4:3, from 640x480');
+      return false;
+    }
+    const largest = gl.getParameter(gl.MAX_RENDERBUFFER_SIZE);
+    if (width > largest) {
+      showMessage('Morvane', `resolution= is larger than this browser draws (at most ${largest} pixels wide)`);
+      return false;
+    }
+    frameSize = { width, height };
+    return true;
+  }
+
   async function main() {
-    if (!document.createElement('canvas').getContext('webgl2')) {
+    // A context of its own, for what the page asks of WebGL before the show starts.
+    const gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) {
       showMessage('Morvane', 'This browser has no WebGL2: the show needs it.');
       return;
     }
@@ -387,9 +469,17 @@
       showMessage('Morvane', 'fps= needs a number of frames per second above 0');
       return;
     }
+    if (!['0', '1', null].includes(query.get('hires'))) {
+      showMessage('Morvane', 'hires= needs 1 (fetch the high-resolution textures) or 0 (never)');
+      return;
+    }
+    if (!readFrameSize(gl)) return;
 
     document.body.classList.toggle('frame', frameMode);
     layout();
+    if (hiresWanted(gl)) fetchHires();
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
     if (!frameMode) {
       window.addEventListener('resize', layout);
       document.addEventListener('fullscreenchange', layout);
@@ -420,7 +510,8 @@
       loadFailed('morvane.js does not define createMorvane.');
       return;
     }
-    await prepareRun(frameMode ? ['--frame', frame, '--fps', fps] : []);
+    const size = query.has('resolution') ? ['--resolution', `${frameSize.width}x${frameSize.height}`] : [];
+    await prepareRun(frameMode ? ['--frame', frame, '--fps', fps, ...size] : []);
   }
 
   main();

@@ -8,6 +8,7 @@
 //
 // NAME is a check (frames, can-fail, layout, live, messages) or one golden moment's name.
 import { spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -490,12 +491,171 @@ function missingFileCheck(h, program) {
   });
 }
 
+// ---- The high-resolution package: fetched only where the program reads those textures (a
+// canvas above 640x480 on a GPU, or ?hires=1), and then the picture is the desktop's at that size.
+
+const HIRES_PACKAGE = 'morvane-hires.data';
+const HIRES_FOLDER = '/Data/hd';
+// What WEBGL_debug_renderer_info answers, told to the page to stand for other machines.
+const UNMASKED_RENDERER_WEBGL = 0x9246;
+const GPU = 'ANGLE (NVIDIA, NVIDIA GeForce GTX 1660 Direct3D11 vs_5_0 ps_5_0, D3D11)';
+const LLVMPIPE = 'llvmpipe (LLVM 15.0.6, 256 bits)';
+// Whether the page fetches the package, and the program starts with its files. renderer: null
+// for the browser's own (SwiftShader); missing: the server has no package.
+const HIRES_FETCH_CASES = [
+  { name: 'SwiftShader at 1920x1440', window: [1920, 1440], renderer: null, query: '', fetched: false },
+  { name: 'a GPU at 640x480', window: [640, 480], renderer: GPU, query: '', fetched: false },
+  { name: 'llvmpipe at 1024x768', window: [1024, 768], renderer: LLVMPIPE, query: '', fetched: false },
+  { name: 'a GPU at 1024x768', window: [1024, 768], renderer: GPU, query: '', fetched: true },
+  { name: 'hires=0 on a GPU at 1024x768', window: [1024, 768], renderer: GPU, query: '?hires=0', fetched: false },
+  { name: 'hires=1 on SwiftShader at 640x480', window: [640, 480], renderer: null, query: '?hires=1', fetched: true },
+  { name: 'hires=1 with the package missing', window: [640, 480], renderer: null, query: '?hires=1', fetched: true,
+    missing: true },
+];
+// Moments whose 1920x1440 picture the high-resolution textures change beyond the frame threshold
+// (the desktop's frames with and without Data/hd measured 3.0 levels and 11 % of channels apart
+// at the first, 1.0 and 3.2 % at the second): a JPEG and a bitmap of the set.
+const HIRES_MOMENTS = ['velmo_tunnel', 'schtar_logo_pulse'];
+const HIRES_SIZE = [1920, 1440];
+// Its parameters, and the size of a frame, refused with a message.
+const HIRES_MESSAGE_CASES = [
+  { name: 'hires=2', query: '?hires=2', expect: /hires= needs 1 \(fetch the high-resolution textures\) or 0/ },
+  { name: 'resolution without frame', query: '?resolution=1920x1440', expect: /resolution= goes with frame=/ },
+  { name: 'resolution not 4:3', query: '?frame=5&resolution=1920x1080', expect: /resolution= goes with frame=, as WIDTHxHEIGHT: 4:3/ },
+  { name: 'resolution below 640x480', query: '?frame=5&resolution=320x240', expect: /resolution= goes with frame=/ },
+  { name: 'resolution beyond WebGL', query: '?frame=5&resolution=65536x49152', expect: /resolution= is larger than this browser draws/ },
+];
+
+// Before the program runs, the page's file system holds these high-resolution files, with hashes.
+function hiresFilesInPage() {
+  window.morvaneBeforeRun = (module) => {
+    const folder = '/Data/hd';
+    const names = module.FS.analyzePath(folder).exists ? module.FS.readdir(folder).filter((n) => !n.startsWith('.')) : [];
+    window.hiresFiles = Promise.all(names.map(async (name) => {
+      const digest = await crypto.subtle.digest('SHA-256', module.FS.readFile(`${folder}/${name}`));
+      return [name, [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')];
+    })).then(Object.fromEntries);
+  };
+}
+
+function desktopHiresFiles(program) {
+  const folder = path.join(path.dirname(program), 'Data', 'hd');
+  return Object.fromEntries(fs.readdirSync(folder).sort().map((name) => [
+    name, crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, name))).digest('hex')]));
+}
+
+function hiresFetchCheck(h, server, c, expectedFiles) {
+  if (c.missing) server.missing.add(HIRES_PACKAGE);
+  const [width, height] = c.window;
+  return h.withPage({ width, height }, async (page) => {
+    const fetches = [], warnings = [];
+    page.on('request', (r) => { if (new URL(r.url()).pathname.endsWith('/' + HIRES_PACKAGE)) fetches.push(r.url()); });
+    page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+    if (c.renderer) {
+      await page.addInitScript(([pname, renderer]) => {
+        const getParameter = WebGL2RenderingContext.prototype.getParameter;
+        WebGL2RenderingContext.prototype.getParameter = function (p) {
+          return p === pname ? renderer : getParameter.call(this, p);
+        };
+      }, [UNMASKED_RENDERER_WEBGL, c.renderer]);
+    }
+    await page.addInitScript(hiresFilesInPage);
+    await page.goto(`${h.base}index.html${c.query}`);
+    await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
+    const files = await page.evaluate(() => window.hiresFiles);
+    const count = Object.keys(files).length;
+    if ((fetches.length > 0) !== c.fetched) {
+      throw new Error(`${HIRES_PACKAGE} was ${c.fetched ? 'not ' : ''}fetched (${fetches.length} requests)`);
+    }
+    const wantFiles = c.fetched && !c.missing ? Object.keys(expectedFiles).length : 0;
+    if (count !== wantFiles) throw new Error(`the program started with ${count} files in ${HIRES_FOLDER}, not ${wantFiles}`);
+    if (c.missing && !warnings.some((w) => /no high-resolution textures/.test(w))) {
+      throw new Error(`no warning on the console, only ${JSON.stringify(warnings)}`);
+    }
+    return `${c.fetched ? 'fetched' : 'not fetched'}; the program started with ${count} files in ${HIRES_FOLDER}` +
+      (c.missing ? ', and the console says why' : '');
+  }).finally(() => server.missing.clear());
+}
+
+// The desktop's frame of a moment at the size, drawn from its Data folder or from a copy without hd/.
+function desktopFrame(program, moment, [width, height], withHires) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'morvane-hires-'));
+  try {
+    let run = program;
+    if (!withHires) {
+      const data = path.join(path.dirname(program), 'Data');
+      fs.cpSync(data, path.join(folder, 'Data'), { recursive: true, filter: (from) => path.basename(from) !== 'hd' });
+      run = path.join(folder, 'morvane');
+      fs.copyFileSync(program, run);
+      fs.chmodSync(run, 0o755);
+    }
+    const frames = path.join(folder, 'frames');
+    const result = spawnSync(run, ['--frames', frames, '--from', moment.seconds, '--to', moment.seconds,
+                                   '--fps', String(FPS), '--resolution', `${width}x${height}`],
+      { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', timeout: 300_000 });
+    const written = fs.existsSync(frames) ? fs.readdirSync(frames) : [];
+    if (result.status !== 0 || written.length !== 1) {
+      throw new Error(`the desktop program drew ${written.length} frames, status ${result.status}: ${result.stderr}`);
+    }
+    return PNG.sync.read(fs.readFileSync(path.join(frames, written[0])));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The page's frame at 1920x1440 with the package matches the desktop's, and not the desktop's
+// drawn without Data/hd; the files the program starts with are the desktop's, byte for byte.
+function hiresFrameCheck(h, program, moment, expectedFiles) {
+  const [width, height] = HIRES_SIZE;
+  const withHires = desktopFrame(program, moment, HIRES_SIZE, true);
+  const without = desktopFrame(program, moment, HIRES_SIZE, false);
+  return h.withPage({ width, height }, async (page) => {
+    await page.addInitScript(hiresFilesInPage);
+    await page.goto(`${h.base}index.html?frame=${moment.seconds}&fps=${FPS}&resolution=${width}x${height}&hires=1`);
+    const drawn = await until(page, () => window.morvaneFrameDrawn ?? null, null, FRAME_DEADLINE_MS, 'frameDrawn');
+    if (Math.abs(drawn - Number(moment.seconds)) > 0.5 / FPS) throw new Error(`drew ${drawn} s, asked for ${moment.seconds} s`);
+    const actual = PNG.sync.read(await page.locator('#canvas').screenshot({ type: 'png' }));
+    const r = compare(actual, withHires), bare = compare(actual, without);
+    const files = await page.evaluate(() => window.hiresFiles);
+    const differing = Object.keys(expectedFiles).filter((name) => files[name] !== expectedFiles[name]);
+    const failures = [
+      ...(r.pass ? [] : [`against the desktop's frame: ${r.why}`]),
+      ...(bare.pass ? [`it matches the desktop's frame without Data/hd too: ${bare.why}`] : []),
+      ...(differing.length ? [`${differing.join(', ')} in the page differ from the desktop's (or are missing)`] : []),
+    ];
+    if (failures.length) {
+      const saved = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'morvane-web-')), `${moment.name}-hires.png`);
+      fs.writeFileSync(saved, PNG.sync.write(actual));
+      throw new Error(`${failures.join('; ')} (picture kept at ${saved})`);
+    }
+    const f = await page.evaluate(() => window.morvaneHighResolution.figures);
+    return `${moment.seconds} s at ${width}x${height}: ${r.why}; against the desktop's without Data/hd: ${bare.why}; ` +
+      `the ${Object.keys(expectedFiles).length} files in ${HIRES_FOLDER} are the desktop's; ` +
+      `${HIRES_PACKAGE} (${(f.bytes / 2 ** 20).toFixed(2)} MiB) downloaded ${f.downloadMs} ms and decoded ` +
+      `${f.decodeMs} ms after the page asked for it`;
+  });
+}
+
+async function hiresCheck(h, server, opts, moments, report) {
+  const expectedFiles = desktopHiresFiles(opts.native);
+  for (const c of HIRES_FETCH_CASES) await report(`hires: ${c.name}`, () => hiresFetchCheck(h, server, c, expectedFiles));
+  for (const c of HIRES_MESSAGE_CASES) await report(`hires: ${c.name}`, () => messageCheck(h, server, c));
+  for (const name of HIRES_MOMENTS) {
+    const moment = moments.find((m) => m.name === name);
+    await report(`hires: ${name}`, () => {
+      if (!moment) throw new Error(`${name} is not in frames.txt`);
+      return hiresFrameCheck(h, opts.native, moment, expectedFiles);
+    });
+  }
+}
+
 // ---- Running.
 
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
   const moments = readMoments(opts.golden);
   const checks = ['frames', 'can-fail', 'layout', 'live', 'messages', ...moments.map((m) => m.name)];
+  checks.push('hires');
   if (opts.only && !checks.includes(opts.only)) usage(`--only takes one of: ${checks.join(', ')}`);
   const wanted = (name) => !opts.only || opts.only === name;
   const momentWanted = (m) => !opts.only || opts.only === 'frames' || opts.only === m.name ||
@@ -536,6 +696,7 @@ async function main() {
       for (const c of MESSAGE_CASES) await report(`messages: ${c.name}`, () => messageCheck(h, server, c));
       await report(`messages: missing ${MISSING_DATA_FILE}`, () => missingFileCheck(h, opts.native));
     }
+    if (wanted('hires')) await hiresCheck(h, server, opts, moments, report);
     await report('local-only', () => {
       if (h.foreign.length) throw new Error(`requests left 127.0.0.1: ${[...new Set(h.foreign)].join(', ')}`);
       return 'every request went to 127.0.0.1';

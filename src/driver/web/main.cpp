@@ -1,6 +1,6 @@
 // The show in a web page. The page decides what runs: the live show, or for tests one frame of
-// the frame-stepped clock (--frame SECONDS, with --fps N), drawn at the show's own size and
-// announced to the page once it is on the canvas.
+// the frame-stepped clock (--frame SECONDS, with --fps N), drawn at the show's own size or at
+// --resolution WxH and announced to the page once it is on the canvas.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -18,17 +18,40 @@ namespace {
 constexpr int kDefaultFramesPerSecond = 10;
 // The data package puts the show's files at the root of the page's file system.
 constexpr const char* kDataRoot = "/";
+// A frame's size: the picture's 4:3 shape, from the show's own 640x480 up to what a canvas holds.
+constexpr long kShowWidth = 640;
+constexpr long kLargestSide = 16384;
+constexpr long kShapeWidth = 4;
+constexpr long kShapeHeight = 3;
 
 struct PageRequest {
   bool oneFrame = false;
   double seconds = 0.0;
   int fps = kDefaultFramesPerSecond;
+  int width = 0;  // 0: the show's own size
+  int height = 0;
 };
 
 bool ReadSeconds(const char* text, double& seconds) {
   char* end = nullptr;
   seconds = std::strtod(text, &end);
   return end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0;
+}
+
+// "WxH", of the picture's shape.
+bool ReadSize(const char* text, PageRequest& request) {
+  char* end = nullptr;
+  const long width = std::strtol(text, &end, 10);
+  if (end == text || *end != 'x') return false;
+  const char* heightText = end + 1;
+  const long height = std::strtol(heightText, &end, 10);
+  if (end == heightText || *end != '\0' || width < kShowWidth || width > kLargestSide ||
+      height > kLargestSide || width * kShapeHeight != height * kShapeWidth) {
+    return false;
+  }
+  request.width = static_cast<int>(width);
+  request.height = static_cast<int>(height);
+  return true;
 }
 
 bool ReadRequest(int argc, char** argv, PageRequest& request) {
@@ -40,6 +63,8 @@ bool ReadRequest(int argc, char** argv, PageRequest& request) {
     } else if (name == "--fps") {
       request.fps = std::atoi(argv[i + 1]);
       if (request.fps <= 0) return false;
+    } else if (name == "--resolution") {
+      if (!ReadSize(argv[i + 1], request)) return false;
     } else {
       return false;
     }
@@ -54,12 +79,14 @@ void TellPageFrameDrawn(double seconds) {
 }
 
 // The page's show fills the canvas, drawn with only what WebGL2 offers; one frame for tests is
-// silent and drawn at the show's own size, without multisampling.
+// silent and drawn at the size asked (the show's own by default), without multisampling.
 compat::RunConfig RunConfigOf(const PageRequest& request) {
   compat::RunConfig config;
   config.windowed = true;
   config.silent = request.oneFrame;
   config.render.followWindow = !request.oneFrame;
+  config.render.width = request.width;
+  config.render.height = request.height;
   config.render.samples = request.oneFrame ? 0 : compat::kAutomaticSamples;
   config.render.webGl2Only = true;
   return config;
