@@ -19,8 +19,9 @@ import path from 'node:path';
 
 const FORMAT = 'morvane-hires 1';
 const PICTURE_TYPE = 'image/webp';
-// libwebp's slowest and smallest lossless coding: 4 % smaller than its default effort.
-const WEBP_OPTIONS = ['-c:v', 'libwebp', '-lossless', '1', '-compression_level', '6', '-q:v', '100'];
+// libwebp's default lossless effort: its slowest setting saves 4 % (140 KB) but adds 80 to 95 s
+// to every clean web build.
+const WEBP_OPTIONS = ['-c:v', 'libwebp', '-lossless', '1'];
 
 // The bitmaps the show has: BITMAPINFOHEADER, 24 bits a pixel, uncompressed, rows bottom first.
 const BMP = { magic: 'BM', offBits: 10, infoSize: 14, width: 18, height: 22, bitCount: 28, compression: 30 };
