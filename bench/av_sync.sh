@@ -1,41 +1,92 @@
 #!/usr/bin/env bash
-# Picture against sound: the show plays live with its music through a PulseAudio server of its
-# own (a null sink, no hardware), logging the music position of every frame with the monotonic
+# Picture against sound: the show plays live with its music through a sound server of its own
+# (a null sink, no hardware), logging the music position of every frame with the monotonic
 # time (MORVANE_POSITION_LOG), while av_sync records what leaves the server and compares.
 # Goal: within 20 ms, steady over the run.
 #
-#   bench/av_sync.sh [BUILD_DIR]     (default: build, with the benchmarks built)
+#   [SERVER=KIND] bench/av_sync.sh [BUILD_DIR]     (default: build, with the benchmarks built)
+#
+# KIND: pulseaudio (the default), pipewire (SDL's own PipeWire driver) or pipewire-pulse (SDL's
+# PulseAudio driver through PipeWire's PulseAudio service).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 play_seconds=20
 work=$(mktemp -d)
-server=""
+servers=()
+server_kind=${SERVER:-pulseaudio}
 show=""
 cleanup() {
   [[ -n "$show" ]] && kill "$show" 2>/dev/null
-  [[ -n "$server" ]] && kill "$server" 2>/dev/null
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-export HOME=$work XDG_RUNTIME_DIR=$work DBUS_SESSION_BUS_ADDRESS=disabled:
-pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
-  --load="module-null-sink sink_name=null rate=44100" \
-  --load="module-native-protocol-unix auth-anonymous=1 socket=$work/socket" \
-  >"$work/server.log" 2>&1 &
-server=$!
-export PULSE_SERVER=unix:$work/socket
-for _ in $(seq 50); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
+export HOME=$work XDG_RUNTIME_DIR=$work
+started() { servers+=("$!"); }
+# Threads of the server at real-time priority, as a desktop session's sound server runs (given it
+# by RTKit), so that under load the figures are the show's own; where the system refuses, as is.
+real_time() { for pid in "${servers[@]}"; do chrt -a -r -p 20 "$pid" >/dev/null 2>&1 || true; done; }
+wait_for_pactl() {
+  for _ in $(seq 100); do
+    pactl "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "the sound server did not come up: see $work" >&2
+  exit 1
+}
+case "$server_kind" in
+  pulseaudio)
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    pulseaudio --daemonize=no -n --exit-idle-time=-1 --disallow-exit \
+      --load="module-null-sink sink_name=null rate=44100" \
+      --load="module-native-protocol-unix auth-anonymous=1 socket=$work/socket" \
+      >"$work/server.log" 2>&1 &
+    started
+    export PULSE_SERVER=unix:$work/socket
+    wait_for_pactl info
+    sdl_driver=pulseaudio
+    ;;
+  pipewire | pipewire-pulse)
+    # A PipeWire session of its own (its bus, WirePlumber, the PulseAudio service), its graph at
+    # the show's rate, a null sink made the default.
+    mkdir -p "$work/config/pipewire/pipewire.conf.d"
+    printf 'context.properties = {\n  default.clock.rate = 44100\n  default.clock.allowed-rates = [ 44100 ]\n}\n' \
+      >"$work/config/pipewire/pipewire.conf.d/rate.conf"
+    export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state PIPEWIRE_RUNTIME_DIR=$work
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+    unset PIPEWIRE_REMOTE PULSE_SERVER PULSE_RUNTIME_PATH
+    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$work/bus.log" 2>&1 &
+    started
+    for _ in $(seq 50); do [[ -S $work/bus ]] && break; sleep 0.1; done
+    pipewire >"$work/pipewire.log" 2>&1 &
+    started
+    for _ in $(seq 50); do [[ -S $work/pipewire-0 ]] && break; sleep 0.1; done
+    wireplumber >"$work/wireplumber.log" 2>&1 &
+    started
+    pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
+    started
+    wait_for_pactl info
+    pactl load-module module-null-sink sink_name=null rate=44100 >/dev/null
+    wait_for_pactl set-default-sink null
+    sdl_driver=$([[ $server_kind == pipewire ]] && echo pipewire || echo pulseaudio)
+    ;;
+  *)
+    echo "SERVER must be pulseaudio, pipewire or pipewire-pulse" >&2
+    exit 2
+    ;;
+esac
+real_time
 
-"$build/bench/av_sync" "$build/Data/Demo.mp3" "$work/positions.txt" $((play_seconds + 3)) &
+# The recorder too, so that a busy machine does not make it lose what it records.
+rt_prefix=()
+chrt -r 20 true 2>/dev/null && rt_prefix=(chrt -r 20)
+"${rt_prefix[@]}" "$build/bench/av_sync" "$build/Data/Demo.mp3" "$work/positions.txt" $((play_seconds + 3)) &
 recorder=$!
 sleep 0.5
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=pulseaudio MORVANE_POSITION_LOG="$work/positions.txt" \
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=$sdl_driver MORVANE_POSITION_LOG="$work/positions.txt" \
   "$build/morvane" --windowed >/dev/null 2>"$work/show.err" &
 show=$!
 sleep "$play_seconds"

@@ -6,6 +6,7 @@
 // the device's buffers rather than jump a buffer at a time; and the server going away must not
 // stop the show.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -116,6 +117,17 @@ std::string DescribeFirstFault(const std::vector<short>& heard, const std::vecto
   return text.str();
 }
 
+// Whether any thread of the process runs at round-robin real-time priority.
+bool HasRealTimeThread(pid_t process) {
+  std::error_code ignored;
+  for (const auto& task :
+       fs::directory_iterator("/proc/" + std::to_string(process) + "/task", ignored)) {
+    const int policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+    if (policy >= 0 && (policy & ~SCHED_RESET_ON_FORK) == SCHED_RR) return true;
+  }
+  return false;
+}
+
 class SoundServerTest : public ::testing::TestWithParam<ServerCase> {
  protected:
   void SetUp() override {
@@ -162,6 +174,11 @@ TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   test_support::RunningProgram show = StartShow(window, {"MORVANE_POSITION_LOG=" + positionLog});
   ASSERT_FALSE(window.empty());
   std::this_thread::sleep_for(kListen);
+  // Where the system grants real time (it did to the test's server), the show's thread that
+  // fills the device has it: a busy machine's other work otherwise broke the sound up.
+  if (server.RealTime()) {
+    EXPECT_TRUE(HasRealTimeThread(show.Pid()));
+  }
   // The server lists the stream under the show's name.
   std::string streams;
   EXPECT_TRUE(server.RunClient({"pactl", "list", "sink-inputs"}, streams, error)) << error;

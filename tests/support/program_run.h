@@ -46,6 +46,7 @@ class RunningProgram {
   ~RunningProgram();
 
   bool Running() const { return child_ > 0; }
+  pid_t Pid() const { return child_; }
   // Waits until it ends, killing it at the deadline. One that never started tells why.
   ProgramEnd WaitForEnd(std::chrono::milliseconds deadline);
   // SIGTERM, so that it can clean up (an X server removes its lock), then SIGKILL after grace.

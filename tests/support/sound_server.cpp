@@ -1,6 +1,7 @@
 #include "support/sound_server.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kReadyDeadline = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// Round-robin at a middling real-time priority, as RTKit grants a session's sound server. Left
+// to ordinary scheduling in the test's own session, beside the busy processes a loaded machine
+// has, the sink's thread was kept waiting up to 0.7 s in 1.4 s, and what it then played late
+// from a stream that had run dry was heard as gaps that were not the show's.
+constexpr int kRealTimePriority = 20;
 constexpr auto kClientDeadline = std::chrono::seconds(5);
 // Enough of a daemon's complaints to tell why it did not come up.
 constexpr std::size_t kLogTail = 800;
@@ -68,7 +74,9 @@ bool SoundServer::StartPulseAudio(std::string& error) {
        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + pulseSocket_},
       {"HOME=" + folder_, "XDG_RUNTIME_DIR=" + folder_, "DBUS_SESSION_BUS_ADDRESS=disabled:"},
       error);
-  return started && WaitForClient({"pactl", "info"}, error);
+  if (!started || !WaitForClient({"pactl", "info"}, error)) return false;
+  RaiseToRealTime();
+  return true;
 }
 
 bool SoundServer::StartPipeWire(std::string& error) {
@@ -100,12 +108,16 @@ bool SoundServer::StartPipeWire(std::string& error) {
     return false;
   }
   std::string output;
-  return WaitForClient({"pactl", "info"}, error) &&
-         RunClient({"pactl", "load-module", "module-pipe-sink", SinkArguments()}, output, error) &&
-         // Refused until WirePlumber has made the metadata the default is kept in.
-         WaitForClient({"pactl", "set-default-sink", kSinkName}, error) &&
-         // SDL's own PipeWire driver plays to the default that WirePlumber settles on.
-         WaitForClient({"pactl", "get-default-sink"}, error, std::string(kSinkName) + "\n");
+  if (!WaitForClient({"pactl", "info"}, error) ||
+      !RunClient({"pactl", "load-module", "module-pipe-sink", SinkArguments()}, output, error) ||
+      // Refused until WirePlumber has made the metadata the default is kept in.
+      !WaitForClient({"pactl", "set-default-sink", kSinkName}, error) ||
+      // SDL's own PipeWire driver plays to the default that WirePlumber settles on.
+      !WaitForClient({"pactl", "get-default-sink"}, error, std::string(kSinkName) + "\n")) {
+    return false;
+  }
+  RaiseToRealTime();
+  return true;
 }
 
 bool SoundServer::StartDaemon(const std::string& name, const std::vector<std::string>& arguments,
@@ -201,6 +213,20 @@ bool SoundServer::StartRecording(const std::string& rawFile, std::string& error)
     return false;
   }
   return true;
+}
+
+void SoundServer::RaiseToRealTime() {
+  sched_param priority{};
+  priority.sched_priority = kRealTimePriority;
+  for (const RunningProgram& daemon : daemons_) {
+    std::error_code ignored;
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(daemon.Pid()) + "/task", ignored)) {
+      if (sched_setscheduler(std::stoi(task.path().filename().string()), SCHED_RR, &priority) == 0) {
+        realTime_ = true;
+      }
+    }
+  }
 }
 
 void SoundServer::StopRecording() { recorder_.Stop(); }

@@ -37,6 +37,8 @@ class SoundServer {
 
   bool StartRecording(const std::string& rawFile, std::string& error);
   void StopRecording();
+  // Whether the system granted the server's threads real-time priority.
+  bool RealTime() const { return realTime_; }
   // The server going away, as when it crashes or the user's session restarts it.
   void Kill();
   // The recorder, then the server's processes, last started first, asked to end.
@@ -54,6 +56,9 @@ class SoundServer {
   // with its last complaint and the daemons' logs, at the deadline.
   bool WaitForClient(const std::vector<std::string>& command, std::string& error,
                      const std::string& wanted = "");
+  // Every thread of the server at real-time priority, as a desktop session's sound server runs
+  // (given it by RTKit); where the system refuses, they stay as they are.
+  void RaiseToRealTime();
   // The end of what each daemon wrote to its standard error.
   std::string DaemonLogs() const;
   std::string Pipe() const;
@@ -64,6 +69,7 @@ class SoundServer {
   std::string folder_;
   std::string pulseSocket_;
   int scratchFiles_ = 0;
+  bool realTime_ = false;
   std::vector<RunningProgram> daemons_;  // in the order they started
   RunningProgram recorder_;
 };

@@ -1,6 +1,8 @@
 #include "compat/bass/audio_output.h"
 
 #include <SDL.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -17,8 +19,26 @@ constexpr int kBufferFrames = 4096;
 // PulseAudio the sound heard trailed the handover by 1.6 buffers at 1024, 2048 and 4096 frames.
 constexpr int kInFlightPercent = 160;
 constexpr const char* kApplicationName = "Morvane";
+// Round-robin real time, below the sound servers' own threads (PulseAudio's 5, PipeWire's 88)
+// and above every ordinary process.
+constexpr int kRealTimePriority = 4;
+
+// The thread that fills the device at real-time priority where the system grants it: directly
+// with the privilege, else through RTKit (SDL asks it over D-Bus, as on a desktop). The highest
+// ordinary priority, SDL's own choice, still lost the processor to a busy machine's other work
+// for longer than a buffer lasts. Once per thread: SDL makes a new one for each device.
+void RaiseToRealTime() {
+  thread_local bool raised = false;
+  if (raised) return;
+  raised = true;
+  sched_param priority{};
+  priority.sched_priority = kRealTimePriority;
+  if (sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority) == 0) return;
+  SDL_LinuxSetThreadPriorityAndPolicy(gettid(), SDL_THREAD_PRIORITY_TIME_CRITICAL, SCHED_RR);
+}
 
 void FillDeviceBuffer(void* user, Uint8* stream, int length) {
+  RaiseToRealTime();
   std::memset(stream, 0, static_cast<std::size_t>(length));
   const auto* output = static_cast<const AudioOutput*>(user);
   if (output->mix)
