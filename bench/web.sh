@@ -20,6 +20,12 @@ for file in index.html page.js page.css morvane.js morvane.wasm morvane.data; do
 done
 awk -v t="$total" -v c="$compressed" \
   'BEGIN { printf "  the whole download: %.2f MB, %.2f MB compressed\n", t / 1e6, c / 1e6 }'
+# Fetched besides only for a canvas above 640 x 480 on a GPU (or ?hires=1).
+echo "  and, on large screens with a GPU, the high-resolution textures:"
+for file in hires.js morvane-hires.data; do
+  printf "  %-18s %10d bytes, %10d compressed\n" "$file" "$(stat -c %s "$site/$file")" \
+    "$(gzip -9c "$site/$file" | wc -c)"
+done
 
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/web_test.mjs --site "$site" --golden tests/golden --native build/morvane \
