@@ -4,7 +4,7 @@
 //
 // The bitmaps there (31 MB of the 33) are stored as lossless WebP, which the browser decodes back
 // into the very same bitmap files (web/hires.js); the JPEG files are stored as they are. Lossless
-// WebP is the smallest form that keeps the desktop's texels exactly: the bitmaps take 3.2 MB so,
+// WebP is the smallest form that keeps the desktop's texels exactly: the bitmaps take 3.4 MB so,
 // 4.6 MB as PNG and 5.5 MB gzipped, and Chromium decodes them as fast as the PNG. Each picture is
 // decoded again here and compared with its bitmap, so an encoder that is not lossless fails the
 // build instead of the picture.
