@@ -25,7 +25,9 @@ using test_support::Picture;
 const char* const kTitle = "Morvane by Quillark";
 
 constexpr auto kWindowDeadline = std::chrono::seconds(30);
-constexpr auto kPictureDeadline = std::chrono::seconds(20);
+// Generous: a match ends the wait at once, and on a busy machine (load 17) a 4K screen's first
+// frames came later than 20 s.
+constexpr auto kPictureDeadline = std::chrono::seconds(60);
 constexpr auto kEndDeadline = std::chrono::seconds(10);
 
 class LiveWindowTest : public ::testing::Test {
