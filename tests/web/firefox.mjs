@@ -20,16 +20,6 @@ const START_DEADLINE_MS = 30_000;
 const PROTOCOL_TIMEOUT_MS = 180_000;
 const POLL_MS = 50;
 
-const FIREFOX_PREFS = {
-  // Release Firefox lets any page start Web Audio; Nightly and Chromium wait for a gesture. The
-  // stricter rule here makes the live check prove that the click on Play is taken as one.
-  'media.autoplay.block-webaudio': true,
-  // Full screen at once, without the transition and its warning, so the layout check need not wait.
-  'full-screen-api.transition-duration.enter': '0 0',
-  'full-screen-api.transition-duration.leave': '0 0',
-  'full-screen-api.warning.timeout': 0,
-};
-
 const INSTALL_HINT = 'scripts/install-deps.sh --web installs it';
 
 // Spawns a helper program; rejects with a clear message when it is not installed.
@@ -44,7 +34,8 @@ function start(program, args, options) {
 }
 
 function stop(child) {
-  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  // A program that never started (not installed) has no process to wait for.
+  if (child.pid === undefined || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
   return new Promise((resolve) => {
     child.once('exit', resolve);
     child.kill('SIGTERM');
@@ -186,7 +177,7 @@ export async function launchFirefox() {
     firefox.helpers.push(sound.child);
     firefox.browser = await puppeteer.launch({
       browser: 'firefox', executablePath: FIREFOX, headless: false, defaultViewport: null,
-      extraPrefsFirefox: FIREFOX_PREFS, timeout: START_DEADLINE_MS * 2, protocolTimeout: PROTOCOL_TIMEOUT_MS,
+      timeout: START_DEADLINE_MS * 2, protocolTimeout: PROTOCOL_TIMEOUT_MS,
       env: { ...process.env, DISPLAY: display.display, PULSE_SERVER: sound.server },
     });
     return firefox;

@@ -665,14 +665,16 @@ async function main() {
     (opts.only === 'can-fail' && m.name === CAN_FAIL_MOMENT);
 
   let passes = 0, failures = 0, skips = 0, browser = null, server = null;
+  const skipsSaid = new Set();
   // The browser the checks run in, and its figures.
   let current = null, figures = null;
   const figuresOf = new Map();
   const report = (name, run) => {
-    const cannot = current.cannot[name.split(':')[0]];
+    const check = name.split(':')[0], cannot = current.cannot[check];
     if (cannot) {
       skips++;
-      console.log(`skip ${current.name} ${name}: ${cannot}`);
+      if (!skipsSaid.has(current.name + check)) console.log(`skip ${current.name} ${check}: ${cannot}`);
+      skipsSaid.add(current.name + check);
       return Promise.resolve();
     }
     return Promise.resolve().then(run).then(
