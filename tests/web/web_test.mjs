@@ -732,6 +732,7 @@ async function main() {
   }
   clearTimeout(deadline);
 
+  console.log('figures:');
   for (const [name, f] of figuresOf) printFigures(name, f);
   console.log(`${passes} passed, ${failures} failed${skips ? `, ${skips} skipped` : ''}`);
   process.exit(failures ? 1 : 0);
@@ -739,16 +740,16 @@ async function main() {
 
 function printFigures(browserName, figures) {
   const mb = (n) => (n == null ? 'n/a' : (n / 2 ** 20).toFixed(1) + ' MiB');
-  console.log(`figures, ${browserName}:`);
+  console.log(`  ${browserName}:`);
   const ms = (n) => (n == null ? 'n/a' : n + ' ms');
-  console.log(`  navigation to first frameDrawn: ${ms(figures.firstFrameMs)}`);
-  console.log(`  live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}, ` +
+  console.log(`    navigation to first frameDrawn: ${ms(figures.firstFrameMs)}`);
+  console.log(`    live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}, ` +
     `Play to the first sound ${ms(figures.playToSoundMs)}; the audio context before Play: ${figures.audioBeforePlay ?? 'n/a'}`);
-  console.log(`  live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
+  console.log(`    live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
     `; audio sample rate: ${figures.rate ?? 'n/a'}`);
-  console.log(`  at the end of the live show: JS heap ${mb(figures.heap)}; wasm memory ${mb(figures.wasm)}`);
+  console.log(`    at the end of the live show: JS heap ${mb(figures.heap)}; wasm memory ${mb(figures.wasm)}`);
   if (figures.phone) {
-    console.log(`  phone: navigation to the Play button ${ms(figures.phone.loadMs)}, Play tapped to the first frame ` +
+    console.log(`    phone: navigation to the Play button ${ms(figures.phone.loadMs)}, Play tapped to the first frame ` +
       `${ms(figures.phone.playToFrameMs)}, to the first sound ${ms(figures.phone.playToSoundMs)}`);
   }
 }
