@@ -2,7 +2,9 @@
 # Installs the Debian packages Morvane needs, in three sets: what building and playing the show
 # need (always), the test tools (--tests: GoogleTest, Google Benchmark, Xvfb, PulseAudio and
 # PipeWire, the package checkers, clang's sanitizers and fuzzer), and the web build's tools
-# (--web: emscripten, Chromium, Node.js: large, and needed by nobody who only plays the show).
+# (--web: emscripten, Node.js, and the browsers its checks run in, Chromium and Firefox, the
+# latter in a window on Xvfb with a PulseAudio server: large, and needed by nobody who only plays
+# the show).
 # Packages already present are skipped, so a second run takes seconds. --quiet says nothing when there is nothing
 # to install; --list prints the chosen packages, one a line, and installs nothing.
 #
@@ -43,7 +45,7 @@ test_packages=(
   clang libclang-rt-14-dev llvm
   weston
 )
-web_packages=(emscripten chromium nodejs)
+web_packages=(emscripten chromium firefox-esr xvfb pulseaudio nodejs)
 
 packages=("${play_packages[@]}")
 $tests && packages+=("${test_packages[@]}")

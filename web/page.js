@@ -102,6 +102,12 @@
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
   }
 
+  // Where the page cannot go full screen (iPhone Safari has no full-screen API; a browser may not
+  // allow it) the button would do nothing, so it is not shown.
+  function fullscreenAvailable() {
+    return document.fullscreenEnabled === true && typeof stage.requestFullscreen === 'function';
+  }
+
   let idleTimer = 0;
   function wakePointer() {
     document.body.classList.remove('idle');
@@ -483,6 +489,7 @@
     if (!frameMode) {
       window.addEventListener('resize', layout);
       document.addEventListener('fullscreenchange', layout);
+      $('fullscreen').hidden = !fullscreenAvailable();
       $('fullscreen').addEventListener('click', toggleFullscreen);
       window.addEventListener('keydown', (e) => {
         if ((e.key === 'f' || e.key === 'F') && !e.ctrlKey && !e.altKey && !e.metaKey && !e.repeat) {

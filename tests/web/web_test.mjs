@@ -1,12 +1,14 @@
-// Checks the web build of Morvane in headless Chromium, served from 127.0.0.1 only:
+// Checks the web build of Morvane in headless Chromium and in Firefox, served from 127.0.0.1 only:
 // exact frames against the golden pictures, the live show following the audio clock,
-// the end of the show, and clear messages for missing files and bad addresses.
+// the end of the show, clear messages for missing files and bad addresses, and (Chromium's
+// mobile emulation) a touch-only phone.
 //
-//   node tests/web/web_test.mjs --site SITE --golden tests/golden --native build/morvane [--only NAME]
+//   node tests/web/web_test.mjs --site SITE --golden tests/golden --native build/morvane [--only NAME] [--browser NAME]
 //
 // PROGRAM is the desktop build, whose message for a missing data file the page must show too.
 //
-// NAME is a check (frames, can-fail, layout, live, messages) or one golden moment's name.
+// NAME is a check (frames, can-fail, layout, live, messages, phone) or one golden moment's name;
+// --browser is chromium or firefox (default both).
 import { spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -15,6 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
+import { launchFirefox } from './firefox.mjs';
 
 // A frame matches when its colour channels are, on average, at most MAX_MEAN levels from the
 // desktop's, and at most MAX_FAR_SHARE of them further than FAR_LEVELS. SwiftShader and Mesa
@@ -59,7 +62,7 @@ const MIME = {
 // ---- Command line.
 
 function parseArgs(argv) {
-  const opts = { site: null, golden: null, native: null, only: null };
+  const opts = { site: null, golden: null, native: null, only: null, browser: null };
   for (let i = 0; i < argv.length; i++) {
     const key = argv[i].replace(/^--/, '');
     if (!(key in opts) || i + 1 >= argv.length) usage(`unknown or incomplete option ${argv[i]}`);
@@ -73,7 +76,7 @@ function parseArgs(argv) {
 }
 
 function usage(why) {
-  console.error(`web_test: ${why}\nusage: node web_test.mjs --site SITE --golden GOLDEN_DIR --native PROGRAM [--only NAME]`);
+  console.error(`web_test: ${why}\nusage: node web_test.mjs --site SITE --golden GOLDEN_DIR --native PROGRAM [--only NAME] [--browser NAME]`);
   process.exit(2);
 }
 
@@ -170,8 +173,9 @@ class Harness {
   }
 
   // Runs fn(page) in a fresh browser context; a failure carries the page's last console lines.
-  async withPage(viewport, fn, deviceScaleFactor = 1) {
-    const context = await this.browser.newContext({ viewport, deviceScaleFactor });
+  // device adds playwright's device options (isMobile, hasTouch).
+  async withPage(viewport, fn, deviceScaleFactor = 1, device = {}) {
+    const context = await this.browser.newContext({ viewport, deviceScaleFactor, ...device });
     const log = [];
     try {
       context.on('request', (r) => { if (isForeign(r.url())) this.foreign.push(r.url()); });
@@ -248,7 +252,8 @@ function canFailCheck(shot) {
 
 // Play, once the program has loaded and made everything; the page times the click, the animation
 // frame that showed the first frame and the moment the show's clock says the music was first heard.
-async function startShow(h, page, figures) {
+// press(selector) presses the button: a click unless given (a tap on a phone).
+async function startShow(h, page, figures, press = (selector) => page.click(selector)) {
   // Every status the loading overlay shows, for the words said while the program prepares the show.
   await page.addInitScript(() => {
     window.statusesShown = [];
@@ -268,7 +273,8 @@ async function startShow(h, page, figures) {
   }
   const title = (await page.locator('#start h1').innerText()).replace(/\s+/g, ' ').trim();
   if (title !== 'Morvane by Quillark') throw new Error(`the start overlay's title is "${title}"`);
-  await page.click('#play');
+  figures.audioBeforePlay = await page.evaluate(() => window.morvaneTest.audioContext?.state ?? null);
+  await press('#play');
   const start = await until(page, () => {
     const t = window.morvaneTest;
     return t.firstFrameAt !== null && t.firstSoundAt !== null ? { ...t, audioContext: undefined } : null;
@@ -649,6 +655,161 @@ async function hiresCheck(h, server, opts, moments, report) {
   }
 }
 
+// ---- A phone: touch only, 390 x 844 CSS pixels of three device pixels each (Chromium's mobile
+// emulation), Play tapped, turned while the show plays.
+
+const PHONE = { width: 390, height: 844 };
+const PHONE_SCALE = 3;
+const PHONE_DEVICE = { isMobile: true, hasTouch: true };
+// Window [width, height] -> CSS box [left, top, width, height], drawing buffer [width, height].
+const PHONE_LAYOUTS = {
+  portrait: [[390, 844], [0.5, 276, 389, 292], [1167, 876]],
+  landscape: [[844, 390], [162, 0, 520, 390], [1560, 1170]],
+};
+// Held as it starts, turned, and turned back.
+const PHONE_TURNS = ['portrait', 'landscape', 'portrait'];
+const TURN_DEADLINE_MS = 10_000;
+// The bars are the page's black; the first 40 s of the show have the fog's grey (38) in every
+// corner of the picture, so a picture that leaves part of its box unpainted shows there.
+const BAR_MAX_LEVEL = 8, PICTURE_MIN_LEVEL = 20;
+
+const canvasBox = () => {
+  const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+  return JSON.stringify({ box: [r.x, r.y, r.width, r.height], buffer: [c.width, c.height] });
+};
+
+// Every point on the window's middle row and column outside the box (a pixel clear of its edge)
+// is black, and the picture reaches each corner of the box.
+function barsAndPicture(shot, [left, top, width, height]) {
+  const level = (x, y) => Math.max(at(shot, x, y, 0), at(shot, x, y, 1), at(shot, x, y, 2));
+  const outside = (x, y) => x < left - 1 || x > left + width || y < top - 1 || y > top + height;
+  const midX = Math.floor(shot.width / 2), midY = Math.floor(shot.height / 2);
+  const line = [...Array(shot.width).keys()].map((x) => [x, midY])
+    .concat([...Array(shot.height).keys()].map((y) => [midX, y]));
+  const bright = line.find(([x, y]) => outside(x, y) && level(x, y) > BAR_MAX_LEVEL);
+  if (bright) return `the bar at ${bright} is at level ${level(...bright)}, not black`;
+  const inset = 3;
+  const corners = [[left + inset, top + inset], [left + width - inset, top + inset],
+    [left + inset, top + height - inset], [left + width - inset, top + height - inset]].map((p) => p.map(Math.floor));
+  const dark = corners.find(([x, y]) => level(x, y) < PICTURE_MIN_LEVEL);
+  return dark ? `the picture does not reach its box's corner at ${dark} (level ${level(...dark)})` : null;
+}
+
+// Gestures on the picture, as fingers' paths: each a list of steps, each step the points touching
+// the screen then (none: lifted), in CSS pixels from the middle of the window.
+const STROKE = [...Array(10).keys()];
+const GESTURES = [
+  ['a double tap', [[[0, 0]], [], [[0, 0]], []]],
+  ['a swipe up', [...STROKE.map((i) => [[0, 100 - 20 * i]]), []]],
+  ['a swipe down', [...STROKE.map((i) => [[0, -100 + 20 * i]]), []]],
+  ['a pinch out', [...STROKE.map((i) => [[-20 - 10 * i, 0], [20 + 10 * i, 0]]), []]],
+];
+
+// Raw touch points through the DevTools protocol: playwright taps, but neither swipes nor pinches.
+async function touchGesture(page, [x, y], steps) {
+  const cdp = await page.context().newCDPSession(page);
+  let down = false;
+  for (const points of steps) {
+    const type = !points.length ? 'touchEnd' : down ? 'touchMove' : 'touchStart';
+    await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([dx, dy], id) => ({ x: x + dx, y: y + dy, id })) });
+    down = points.length > 0;
+  }
+  await cdp.detach();
+}
+
+const pageZoomAndScroll = () => ({
+  scale: visualViewport.scale, offset: [visualViewport.offsetLeft, visualViewport.offsetTop],
+  scroll: [scrollX, scrollY], layoutWidth: document.documentElement.clientWidth,
+});
+
+function phoneCheck(h, figures) {
+  return h.withPage(PHONE, async (page) => {
+    await page.addInitScript(() => {
+      window.pointerTypes = [];
+      addEventListener('pointerdown', (e) => window.pointerTypes.push(e.pointerType), true);
+    });
+    const started = await startShow(h, page, figures, (selector) => page.tap(selector));
+    const pointers = await page.evaluate(() => window.pointerTypes);
+    if (!pointers.length || pointers.some((type) => type !== 'touch')) {
+      throw new Error(`Play was pressed with pointers ${JSON.stringify(pointers)}, not by touch alone`);
+    }
+    for (const turn of PHONE_TURNS) {
+      const [[width, height], box, buffer] = PHONE_LAYOUTS[turn];
+      await page.setViewportSize({ width, height });
+      const want = JSON.stringify({ box, buffer });
+      const end = Date.now() + TURN_DEADLINE_MS;
+      for (let got = await page.evaluate(canvasBox); got !== want; got = await page.evaluate(canvasBox)) {
+        if (Date.now() > end) throw new Error(`${turn} (${width}x${height}) while playing, the canvas is ${got}, expected ${want}`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      const calls = await page.evaluate(() => window.morvaneTest.positionCalls);
+      await until(page, (c) => (window.morvaneTest.positionCalls > c + 1 ? true : null), calls, LOAD_DEADLINE_MS,
+        `the show going on, ${turn}`);
+      const wrong = barsAndPicture(PNG.sync.read(await page.screenshot({ scale: 'css' })), box);
+      if (wrong) throw new Error(`${turn} (${width}x${height}) while playing: ${wrong}`);
+    }
+    const still = JSON.stringify({ scale: 1, offset: [0, 0], scroll: [0, 0], layoutWidth: PHONE.width });
+    for (const [name, steps] of GESTURES) {
+      const before = await page.evaluate(() => window.morvaneTest.positionCalls);
+      await touchGesture(page, [PHONE.width / 2, PHONE.height / 2], steps);
+      await until(page, (c) => (window.morvaneTest.positionCalls > c + 1 ? true : null), before, LOAD_DEADLINE_MS,
+        `the show going on after ${name}`);
+      const view = JSON.stringify(await page.evaluate(pageZoomAndScroll));
+      if (view !== still) throw new Error(`after ${name} on the picture the page is ${view}, not ${still}`);
+    }
+    return `${started}; Play tapped, by touch alone; portrait, landscape and portrait again while playing, the picture ` +
+      'fills the largest 4:3 box at three device pixels a CSS pixel, between black bars; ' +
+      `${GESTURES.map(([name]) => name).join(', ')} neither zoom nor scroll the page`;
+  }, PHONE_SCALE, PHONE_DEVICE);
+}
+
+// The full-screen button on the phone: it works where the browser allows full screen, and is not
+// there where it cannot (iPhone Safari has no requestFullscreen; a page may be refused it).
+const PHONE_FULLSCREEN_CASES = [
+  { name: 'full screen allowed', button: true },
+  { name: 'no full-screen API, as on iPhone Safari', button: false, init: () => {
+    delete Element.prototype.requestFullscreen;
+    delete Document.prototype.exitFullscreen;
+    delete Document.prototype.fullscreenEnabled;
+    delete Document.prototype.fullscreenElement;
+  } },
+  { name: 'full screen not enabled', button: false, init: () => {
+    Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+  } },
+];
+
+function phoneFullscreenCheck(h, c) {
+  return h.withPage(PHONE, async (page) => {
+    if (c.init) await page.addInitScript(c.init);
+    await page.goto(`${h.base}index.html`);
+    await until(page, visible, 'play', LOAD_DEADLINE_MS, 'the Play button');
+    const shown = await page.evaluate(visible, 'fullscreen') === true;
+    if (shown !== c.button) throw new Error(`the full-screen button is ${shown ? 'there' : 'not there'}`);
+    if (!c.button) return 'the full-screen button is not there';
+    const fullscreen = (want) => until(page, (w) => ((document.fullscreenElement?.id ?? 'none') === w ? true : null),
+      want, 5000, `full screen element "${want}"`);
+    await page.tap('#fullscreen');
+    await fullscreen('stage');
+    await page.tap('#fullscreen');
+    await fullscreen('none');
+    return 'a tap on the button goes full screen, another leaves it';
+  }, PHONE_SCALE, PHONE_DEVICE);
+}
+
+// ---- Browsers: the checks run in each, but for those it cannot run, named with the reason.
+
+function launchChromium() {
+  return chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, timeout: 60_000 });
+}
+
+const BROWSERS = [
+  { name: 'chromium', launch: launchChromium, cannot: {} },
+  { name: 'firefox', launch: launchFirefox, cannot: {
+    phone: 'WebDriver BiDi gives Firefox no mobile emulation (the phone\'s viewport meta and layout)',
+    hires: 'not yet run in Firefox: its cases tell the page a GPU\'s name through Chromium',
+  } },
+];
+
 // ---- Running.
 
 async function main() {
@@ -656,27 +817,45 @@ async function main() {
   const moments = readMoments(opts.golden);
   const checks = ['frames', 'can-fail', 'layout', 'live', 'messages', ...moments.map((m) => m.name)];
   checks.push('hires');
+  checks.push('phone');
   if (opts.only && !checks.includes(opts.only)) usage(`--only takes one of: ${checks.join(', ')}`);
+  const browsers = BROWSERS.filter((b) => !opts.browser || opts.browser === b.name);
+  if (!browsers.length) usage(`--browser takes one of: ${BROWSERS.map((b) => b.name).join(', ')}`);
   const wanted = (name) => !opts.only || opts.only === name;
   const momentWanted = (m) => !opts.only || opts.only === 'frames' || opts.only === m.name ||
     (opts.only === 'can-fail' && m.name === CAN_FAIL_MOMENT);
 
-  let passes = 0, failures = 0, browser = null, server = null;
-  const figures = {};
-  const report = (name, run) => Promise.resolve().then(run).then(
-    (words) => { passes++; console.log(`ok ${name}${words ? ' ' + words : ''}`); },
-    (e) => { failures++; console.log(`FAIL ${name}: ${e.message}`); return e; });
+  let passes = 0, failures = 0, skips = 0, browser = null, server = null;
+  const skipsSaid = new Set();
+  // The browser the checks run in, and its figures.
+  let current = null, figures = null;
+  const figuresOf = new Map();
+  const report = (name, run) => {
+    const check = name.split(':')[0], cannot = current.cannot[check];
+    if (cannot) {
+      skips++;
+      if (!skipsSaid.has(current.name + check)) console.log(`skip ${current.name} ${check}: ${cannot}`);
+      skipsSaid.add(current.name + check);
+      return Promise.resolve();
+    }
+    return Promise.resolve().then(run).then(
+      (words) => { passes++; console.log(`ok ${current.name} ${name}${words ? ' ' + words : ''}`); },
+      (e) => { failures++; console.log(`FAIL ${current.name} ${name}: ${e.message}`); return e; });
+  };
 
   const deadline = setTimeout(async () => {
-    console.log(`FAIL run: not finished within ${RUN_DEADLINE_MS / 60000} minutes`);
+    console.log(`FAIL ${current.name} run: not finished within ${RUN_DEADLINE_MS * browsers.length / 60000} minutes`);
     await browser?.close().catch(() => {});
     server?.server.close();
     process.exit(1);
-  }, RUN_DEADLINE_MS);
+  }, RUN_DEADLINE_MS * browsers.length);
 
-  try {
+  // Every check in each browser in turn, each browser with a server of its own.
+  for (current of browsers) try {
+    figures = {};
+    figuresOf.set(current.name, figures);
     server = await startServer(opts.site);
-    browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, timeout: 60_000 });
+    browser = await current.launch();
     const h = new Harness(browser, server.base);
 
     const shots = new Map();
@@ -697,30 +876,44 @@ async function main() {
       await report(`messages: missing ${MISSING_DATA_FILE}`, () => missingFileCheck(h, opts.native));
     }
     if (wanted('hires')) await hiresCheck(h, server, opts, moments, report);
+    if (wanted('phone')) {
+      await report('phone', () => phoneCheck(h, figures.phone = {}));
+      for (const c of PHONE_FULLSCREEN_CASES) await report(`phone: ${c.name}`, () => phoneFullscreenCheck(h, c));
+    }
     await report('local-only', () => {
       if (h.foreign.length) throw new Error(`requests left 127.0.0.1: ${[...new Set(h.foreign)].join(', ')}`);
       return 'every request went to 127.0.0.1';
     });
   } catch (e) {
     failures++;
-    console.log(`FAIL run: ${e.message}`);
+    console.log(`FAIL ${current.name} run: ${e.message}`);
   } finally {
-    clearTimeout(deadline);
     await browser?.close().catch(() => {});
+    browser = null;
     server?.server.close();
   }
+  clearTimeout(deadline);
 
-  const mb = (n) => (n == null ? 'n/a' : (n / 2 ** 20).toFixed(1) + ' MiB');
   console.log('figures:');
-  const ms = (n) => (n == null ? 'n/a' : n + ' ms');
-  console.log(`  navigation to first frameDrawn: ${ms(figures.firstFrameMs)}`);
-  console.log(`  live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}, ` +
-    `Play to the first sound ${ms(figures.playToSoundMs)}`);
-  console.log(`  live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
-    `; audio sample rate: ${figures.rate ?? 'n/a'}`);
-  console.log(`  at the end of the live show: JS heap ${mb(figures.heap)}; wasm memory ${mb(figures.wasm)}`);
-  console.log(`${passes} passed, ${failures} failed`);
+  for (const [name, f] of figuresOf) printFigures(name, f);
+  console.log(`${passes} passed, ${failures} failed${skips ? `, ${skips} skipped` : ''}`);
   process.exit(failures ? 1 : 0);
+}
+
+function printFigures(browserName, figures) {
+  const mb = (n) => (n == null ? 'n/a' : (n / 2 ** 20).toFixed(1) + ' MiB');
+  console.log(`  ${browserName}:`);
+  const ms = (n) => (n == null ? 'n/a' : n + ' ms');
+  console.log(`    navigation to first frameDrawn: ${ms(figures.firstFrameMs)}`);
+  console.log(`    live: navigation to the Play button ${ms(figures.loadMs)}, Play to the first frame ${ms(figures.playToFrameMs)}, ` +
+    `Play to the first sound ${ms(figures.playToSoundMs)}; the audio context before Play: ${figures.audioBeforePlay ?? 'n/a'}`);
+  console.log(`    live frames per second: ${figures.fps == null ? 'n/a' : figures.fps.toFixed(1)}` +
+    `; audio sample rate: ${figures.rate ?? 'n/a'}`);
+  console.log(`    at the end of the live show: JS heap ${mb(figures.heap)}; wasm memory ${mb(figures.wasm)}`);
+  if (figures.phone) {
+    console.log(`    phone: navigation to the Play button ${ms(figures.phone.loadMs)}, Play tapped to the first frame ` +
+      `${ms(figures.phone.playToFrameMs)}, to the first sound ${ms(figures.phone.playToSoundMs)}`);
+  }
 }
 
 main();
