@@ -5,16 +5,7 @@
 #include <optional>
 #include <string>
 
-// The size the picture is drawn at: a fixed one, or whatever the window holds ("auto").
-struct Resolution {
-  bool automatic = false;
-  int width = 0;
-  int height = 0;
-};
-
-// The show's own size: the original picture, and the smallest one drawn.
-inline constexpr int kShowWidth = 640;
-inline constexpr int kShowHeight = 480;
+#include "driver/resolution.h"
 
 struct Options {
   bool windowed = false;

@@ -11,6 +11,7 @@
 #include "compat/clock.h"
 #include "compat/run_config.h"
 #include "driver/demo.h"
+#include "driver/resolution.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ namespace {
 constexpr int kDefaultFramesPerSecond = 10;
 // The data package puts the show's files at the root of the page's file system.
 constexpr const char* kDataRoot = "/";
-// A frame's size: the picture's 4:3 shape, from the show's own 640x480 up to what a canvas holds.
-constexpr long kShowWidth = 640;
-constexpr long kLargestSide = 16384;
-constexpr long kShapeWidth = 4;
-constexpr long kShapeHeight = 3;
 
 struct PageRequest {
   bool oneFrame = false;
@@ -38,19 +34,13 @@ bool ReadSeconds(const char* text, double& seconds) {
   return end != text && *end == '\0' && std::isfinite(seconds) && seconds >= 0.0;
 }
 
-// "WxH", of the picture's shape.
+// "WxH", of the picture's shape: a frame for tests is drawn at one size, never "auto".
 bool ReadSize(const char* text, PageRequest& request) {
-  char* end = nullptr;
-  const long width = std::strtol(text, &end, 10);
-  if (end == text || *end != 'x') return false;
-  const char* heightText = end + 1;
-  const long height = std::strtol(heightText, &end, 10);
-  if (end == heightText || *end != '\0' || width < kShowWidth || width > kLargestSide ||
-      height > kLargestSide || width * kShapeHeight != height * kShapeWidth) {
-    return false;
-  }
-  request.width = static_cast<int>(width);
-  request.height = static_cast<int>(height);
+  Resolution resolution;
+  std::string error;
+  if (!ParseResolution(text, resolution, error) || resolution.automatic) return false;
+  request.width = resolution.width;
+  request.height = resolution.height;
   return true;
 }
 
