@@ -118,11 +118,9 @@ std::string DescribeFirstFault(const std::vector<short>& heard, const std::vecto
 }
 
 // Whether any thread of the process runs at round-robin real-time priority.
-bool HasRealTimeThread(pid_t process) {
-  std::error_code ignored;
-  for (const auto& task :
-       fs::directory_iterator("/proc/" + std::to_string(process) + "/task", ignored)) {
-    const int policy = sched_getscheduler(std::stoi(task.path().filename().string()));
+bool HasRealTimeThread(const test_support::RunningProgram& program) {
+  for (const pid_t thread : program.Threads()) {
+    const int policy = sched_getscheduler(thread);
     if (policy >= 0 && (policy & ~SCHED_RESET_ON_FORK) == SCHED_RR) return true;
   }
   return false;
@@ -177,7 +175,7 @@ TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   // Where the system grants real time (it did to the test's server), the show's thread that
   // fills the device has it: a busy machine's other work otherwise broke the sound up.
   if (server.RealTime()) {
-    EXPECT_TRUE(HasRealTimeThread(show.Pid()));
+    EXPECT_TRUE(HasRealTimeThread(show));
   }
   // The server lists the stream under the show's name.
   std::string streams;

@@ -158,6 +158,17 @@ ProgramEnd RunningProgram::Ended(ProgramEnd end) {
   return end;
 }
 
+std::vector<pid_t> RunningProgram::Threads() const {
+  std::vector<pid_t> threads;
+  if (!Running()) return threads;
+  std::error_code ignored;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(child_) + "/task", ignored)) {
+    threads.push_back(static_cast<pid_t>(std::stol(task.path().filename().string())));
+  }
+  return threads;
+}
+
 ProgramEnd RunningProgram::WaitForEnd(std::chrono::milliseconds deadline) {
   if (!Running()) return NotStartedEnd(startError_);
   ProgramEnd end;

@@ -47,6 +47,8 @@ class RunningProgram {
 
   bool Running() const { return child_ > 0; }
   pid_t Pid() const { return child_; }
+  // Its threads' ids as they are now (none once it has ended).
+  std::vector<pid_t> Threads() const;
   // Waits until it ends, killing it at the deadline. One that never started tells why.
   ProgramEnd WaitForEnd(std::chrono::milliseconds deadline);
   // SIGTERM, so that it can clean up (an X server removes its lock), then SIGKILL after grace.

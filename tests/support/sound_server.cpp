@@ -219,12 +219,8 @@ void SoundServer::RaiseToRealTime() {
   sched_param priority{};
   priority.sched_priority = kRealTimePriority;
   for (const RunningProgram& daemon : daemons_) {
-    std::error_code ignored;
-    for (const auto& task :
-         fs::directory_iterator("/proc/" + std::to_string(daemon.Pid()) + "/task", ignored)) {
-      if (sched_setscheduler(std::stoi(task.path().filename().string()), SCHED_RR, &priority) == 0) {
-        realTime_ = true;
-      }
+    for (const pid_t thread : daemon.Threads()) {
+      if (sched_setscheduler(thread, SCHED_RR, &priority) == 0) realTime_ = true;
     }
   }
 }
