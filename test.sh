@@ -17,21 +17,40 @@ case "${1:-}" in
     ;;
 esac
 
-./scripts/install-deps.sh --tests
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=ON -DMORVANE_BUILD_BENCH=ON
-cmake --build build -j"$(nproc)"
+# Each stage says how long it took, so that a slow one stands out in a long run's log.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "test.sh: $name took $((SECONDS - start)) s"
+}
+
+build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMORVANE_BUILD_TESTS=ON -DMORVANE_BUILD_BENCH=ON
+  cmake --build build -j"$(nproc)"
+}
 
 # No display is needed: windows open on SDL's off-screen driver (Mesa's software OpenGL).
-(cd build && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+run_tests() {
+  (cd build && SDL_VIDEODRIVER=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+}
 
-if $full; then
-  # The golden frames again on a second OpenGL driver, Mesa's Zink (tests/CMakeLists.txt).
+# The golden frames again on a second OpenGL driver, Mesa's Zink (tests/CMakeLists.txt).
+run_zink_tests() {
   (cd build && ctest -C Zink -L zink --no-tests=error --output-on-failure -j"$(nproc)" \
     --timeout 300)
-  ./scripts/package-test.sh build
-  ./scripts/web-test.sh
+}
+
+stage "installing packages" ./scripts/install-deps.sh --tests
+stage "the build" build
+stage "the tests" run_tests
+
+if $full; then
+  stage "the Zink tests" run_zink_tests
+  stage "the package checks" ./scripts/package-test.sh build
+  stage "the web checks" ./scripts/web-test.sh
   # The sanitizer build (the tests, then two seconds of each scene) and a short fuzz of each
   # loader; both scripts work from the repository's root.
-  ./scripts/sanitize.sh
-  ./scripts/fuzz.sh 30
+  stage "the sanitizer run" ./scripts/sanitize.sh
+  stage "fuzzing" ./scripts/fuzz.sh 30
 fi

@@ -7,7 +7,8 @@
 
 namespace test_support {
 
-// A fresh path in the test's temporary directory.
+// A fresh path in the test process's own temporary folder, removed with everything in it when
+// the process ends.
 std::string TempPath(const std::string& name);
 
 // Writes bytes to path; false when that fails.
