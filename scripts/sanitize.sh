@@ -10,7 +10,10 @@ root=$PWD
 build=build-sanitize
 
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# -O1 and line tables: what the sanitizers' reports need (file and line of every frame), in
+# half the compile time of -O2 with full debug information.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DMORVANE_BUILD_TESTS=ON -DMORVANE_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
@@ -42,11 +45,13 @@ export SDL_VIDEODRIVER=offscreen
 excluded='^(SoakTest|SoundServerTest)\.'
 echo "sanitize: unit tests"
 failed=0
-# LeakSanitizer's own tracer sometimes crashes as it checks a test's exit ("Tracer caught signal
-# 11", "LeakSanitizer has encountered a fatal error") after the test passed: which test depends
-# on the memory layout, down to the length of the program's path. Such a test is run once more
-# without the leak check, keeping every other check; any other failure stays a failure, and a
-# leak found in our code is reported as "detected memory leaks", not as this fatal error.
+# LeakSanitizer's own tracer sometimes crashes as it checks a process's exit ("Tracer caught
+# signal 11" in ScanRangeForPointers, "LeakSanitizer has encountered a fatal error"), the test's
+# or that of a program it runs, which then fails the test: which one depends on the memory
+# layout, down to the length of the program's path. Such a test is run once more without the
+# leak check (its programs inherit that), keeping every other check; any other failure stays a
+# failure, and a leak found in our code is reported as "detected memory leaks", not as this
+# fatal error.
 rerun_failed() {
   local status=0 number command output
   while IFS=: read -r number _; do
@@ -55,8 +60,8 @@ rerun_failed() {
       sed -n 's/^[0-9]*: Test command: //p')
     output=$(cd "$build/tests" && eval "timeout 600 $command" 2>&1) && continue
     if grep -q 'LeakSanitizer has encountered a fatal error' <<<"$output" &&
-       grep -q '^\[  PASSED  \] 1 test' <<<"$output"; then
-      echo "sanitize: LeakSanitizer failed itself after the test passed: $command"
+       ! grep -q 'LeakSanitizer: detected memory leaks' <<<"$output"; then
+      echo "sanitize: LeakSanitizer failed itself; run again without the leak check: $command"
       (cd "$build/tests" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" eval "$command" >/dev/null) ||
         { echo "sanitize: and it fails without the leak check too" >&2; status=1; }
     else
