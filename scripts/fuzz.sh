@@ -42,19 +42,33 @@ stat_of() {  # name, log
   sed -n "s/^stat::$1: *//p" "$2" | tail -n 1
 }
 
+# Runs one target for its time; its exit status goes beside its log.
+fuzz_one() {  # name
+  local name=$1 status=0
+  local work="$build/corpus/$name" log="$build/logs/$name.log"
+  mkdir -p "$build/findings/$name"
+  cp -r "$build/seeds/$name" "$work"  # the seeds stay as made; the run grows its own copy
+  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/$name/" "$work" >"$log" 2>&1 ||
+    status=$?
+  echo "$status" >"$build/logs/$name.status"
+}
+
+# One target a core at a time: each still gets its whole time.
+at_once=$(nproc)
+for name in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= at_once)); do wait -n || true; done
+  echo "fuzz: $name for ${seconds} s"
+  fuzz_one "$name" &
+done
+wait
+
 rows=()
 failed=0
 for name in "${targets[@]}"; do
   work="$build/corpus/$name"
   log="$build/logs/$name.log"
-  mkdir -p "$build/findings/$name"
-  cp -r "$build/seeds/$name" "$work"  # the seeds stay as made; the run grows its own copy
-  echo "fuzz: $name for ${seconds} s"
-  status=0
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=1 -artifact_prefix="$build/findings/$name/" "$work" >"$log" 2>&1 ||
-    status=$?
-  result=$(classify "$status" "$log")
+  result=$(classify "$(cat "$build/logs/$name.status")" "$log")
   if [[ "$result" != ok ]]; then
     failed=1
     echo "fuzz: $name: $result; the end of $log:" >&2
