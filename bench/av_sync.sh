@@ -2,12 +2,16 @@
 # Picture against sound: the show plays live with its music through a sound server of its own
 # (a null sink, no hardware), logging the music position of every frame with the monotonic
 # time (MORVANE_POSITION_LOG), while av_sync records what leaves the server and compares.
-# Goal: within 20 ms, steady over the run.
+# Goal: within 20 ms, steady over the run. It also counts the breaks in the sound that left the
+# server (jumps, silence, noise): none is the goal, idle or busy.
 #
-#   [SERVER=KIND] bench/av_sync.sh [BUILD_DIR]     (default: build, with the benchmarks built)
+#   [SERVER=KIND] [PLAYER=show|reference] [BUSY=N] bench/av_sync.sh [BUILD_DIR]
 #
-# KIND: pulseaudio (the default), pipewire (SDL's own PipeWire driver) or pipewire-pulse (SDL's
-# PulseAudio driver through PipeWire's PulseAudio service).
+# BUILD_DIR: build by default, with the benchmarks built. KIND: pulseaudio (the default),
+# pipewire (SDL's own PipeWire driver) or pipewire-pulse (SDL's PulseAudio driver through
+# PipeWire's PulseAudio service). PLAYER=reference plays the decoded soundtrack with pacat
+# instead of the show, as the control for the breaks. BUSY=N keeps N busy processes running
+# while it plays (eight on two cores is a build in the background).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -15,9 +19,13 @@ play_seconds=20
 work=$(mktemp -d)
 servers=()
 server_kind=${SERVER:-pulseaudio}
+player=${PLAYER:-show}
+busy=${BUSY:-0}
 show=""
+busy_loops=()
 cleanup() {
   [[ -n "$show" ]] && kill "$show" 2>/dev/null
+  for pid in "${busy_loops[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
@@ -48,6 +56,7 @@ case "$server_kind" in
     export PULSE_SERVER=unix:$work/socket
     wait_for_pactl info
     sdl_driver=pulseaudio
+    fragment_ms=10
     ;;
   pipewire | pipewire-pulse)
     # A PipeWire session of its own (its bus, WirePlumber, the PulseAudio service), its graph at
@@ -72,6 +81,10 @@ case "$server_kind" in
     pactl load-module module-null-sink sink_name=null rate=44100 >/dev/null
     wait_for_pactl set-default-sink null
     sdl_driver=$([[ $server_kind == pipewire ]] && echo pipewire || echo pulseaudio)
+    # Recorded in 10 ms fragments, PipeWire now and then repeats a graph cycle in the recording,
+    # whatever plays; in 40 ms fragments never so far. The larger fragment changes the graph's
+    # timing too: the offsets through PipeWire are known to within about 20 ms.
+    fragment_ms=40
     ;;
   *)
     echo "SERVER must be pulseaudio, pipewire or pipewire-pulse" >&2
@@ -83,11 +96,34 @@ real_time
 # The recorder too, so that a busy machine does not make it lose what it records.
 rt_prefix=()
 chrt -r 20 true 2>/dev/null && rt_prefix=(chrt -r 20)
-"${rt_prefix[@]}" "$build/bench/av_sync" "$build/Data/Demo.mp3" "$work/positions.txt" $((play_seconds + 3)) &
+case "$player" in
+  show) positions=$work/positions.txt ;;
+  reference)
+    positions=-
+    "$build/bench/av_sync" --decode "$build/Data/Demo.mp3" "$work/music.raw"
+    ;;
+  *)
+    echo "PLAYER must be show or reference" >&2
+    exit 2
+    ;;
+esac
+[[ "$busy" =~ ^[0-9]+$ ]] || { echo "BUSY must be a number of processes" >&2; exit 2; }
+for _ in $(seq "$busy"); do
+  (while :; do :; done) &
+  busy_loops+=("$!")
+done
+
+"${rt_prefix[@]}" "$build/bench/av_sync" "$build/Data/Demo.mp3" "$positions" $((play_seconds + 3)) \
+  "$fragment_ms" &
 recorder=$!
 sleep 0.5
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=$sdl_driver MORVANE_POSITION_LOG="$work/positions.txt" \
-  "$build/morvane" --windowed >/dev/null 2>"$work/show.err" &
+if [[ $player == show ]]; then
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=$sdl_driver MORVANE_POSITION_LOG="$positions" \
+    "$build/morvane" --windowed >/dev/null 2>"$work/show.err" &
+else
+  pacat --raw --format=s16le --rate=44100 --channels=2 --client-name=reference \
+    "$work/music.raw" 2>"$work/show.err" &
+fi
 show=$!
 sleep "$play_seconds"
 kill -TERM "$show"
