@@ -812,6 +812,13 @@ const BROWSERS = [
 
 // ---- Running.
 
+// On a heavily loaded machine Firefox's page thread was seen to stop for good at a click, waiting
+// on a lock of its own (README): a check that meets it runs once more in a fresh Firefox, and
+// the run says so. The second stall is a failure.
+function stalledInFirefox(e) {
+  return /input\.performActions timed out/.test(e.message);
+}
+
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
   const moments = readMoments(opts.golden);
@@ -825,7 +832,7 @@ async function main() {
   const momentWanted = (m) => !opts.only || opts.only === 'frames' || opts.only === m.name ||
     (opts.only === 'can-fail' && m.name === CAN_FAIL_MOMENT);
 
-  let passes = 0, failures = 0, skips = 0, browser = null, server = null;
+  let passes = 0, failures = 0, skips = 0, browser = null, server = null, h = null;
   const skipsSaid = new Set();
   // The browser the checks run in, and its figures.
   let current = null, figures = null;
@@ -838,7 +845,14 @@ async function main() {
       skipsSaid.add(current.name + check);
       return Promise.resolve();
     }
-    return Promise.resolve().then(run).then(
+    return Promise.resolve().then(run).catch(async (e) => {
+      if (!stalledInFirefox(e)) throw e;
+      console.log(`note ${current.name} ${name}: ${e.message.split('\n')[0]}; once more in a fresh Firefox`);
+      await browser.close().catch(() => {});
+      browser = await current.launch();
+      h.browser = browser;
+      return run();
+    }).then(
       (words) => { passes++; console.log(`ok ${current.name} ${name}${words ? ' ' + words : ''}`); },
       (e) => { failures++; console.log(`FAIL ${current.name} ${name}: ${e.message}`); return e; });
   };
@@ -856,7 +870,7 @@ async function main() {
     figuresOf.set(current.name, figures);
     server = await startServer(opts.site);
     browser = await current.launch();
-    const h = new Harness(browser, server.base);
+    h = new Harness(browser, server.base);
 
     const shots = new Map();
     for (const m of moments.filter(momentWanted)) {
