@@ -26,7 +26,16 @@ busy_loops=()
 cleanup() {
   [[ -n "$show" ]] && kill "$show" 2>/dev/null
   for pid in "${busy_loops[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
+  # The servers in the reverse order of their start, then what is left after a grace is killed:
+  # PipeWire's PulseAudio service outlived its TERM when it came with the others'.
+  for ((i = ${#servers[@]} - 1; i >= 0; i--)); do kill "${servers[i]}" 2>/dev/null; done
+  for _ in $(seq 20); do
+    alive=false
+    for pid in "${servers[@]}"; do kill -0 "$pid" 2>/dev/null && alive=true; done
+    $alive || break
+    sleep 0.1
+  done
+  for pid in "${servers[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }

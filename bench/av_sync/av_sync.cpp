@@ -103,7 +103,8 @@ struct Continuity {
   int lostBlocks = 0;  // blocks that are silence or not in the soundtrack nearby
   double seconds = 0.0;
   double firstBreak = -1.0;  // seconds into the sound
-  double firstJump = 0.0;    // milliseconds the soundtrack moved there, when it was found
+  bool jumped = false;
+  double firstJump = 0.0;    // milliseconds the soundtrack moved at the first jump
   double startLost = 0.0;    // milliseconds of the soundtrack's start that were never heard
 };
 
@@ -165,8 +166,9 @@ Continuity Follow(const std::vector<short>& heard, std::int64_t heardBegin,
       continuity.lostBlocks++;
       continue;
     }
-    if (continuity.firstJump == 0.0) {
+    if (!continuity.jumped) {
       continuity.firstJump = static_cast<double>(found - expected) * 1000.0 / kRate;
+      continuity.jumped = true;
     }
     shift = found - frame;
     following = true;
@@ -182,9 +184,9 @@ void ReportContinuity(const Continuity& continuity) {
               continuity.seconds, continuity.breaks,
               minutes > 0.0 ? continuity.breaks / minutes : 0.0, continuity.lostBlocks,
               continuity.startLost);
-  if (continuity.breaks > 0) {
-    std::printf("  the first at %.2f s (the soundtrack moved %+.1f ms)\n", continuity.firstBreak,
-                continuity.firstJump);
+  if (continuity.breaks > 0) std::printf("  the first break at %.2f s\n", continuity.firstBreak);
+  if (continuity.jumped) {
+    std::printf("  the first jump moved the soundtrack %+.1f ms\n", continuity.firstJump);
   }
 }
 
