@@ -68,7 +68,8 @@ struct Box {
 bool CanShowPixels(const Window* window);
 // Shows the picture (width x height, rows top first, each pixel 0xXXRRGGBB) in the box of the
 // window's drawable, smoothly scaled, with the rest of the window black. False when the window
-// has no surface to show it on, or the box does not fit the drawable.
+// has no surface to show it on, or the box does not fit the drawable. The picture is copied and
+// reaches the window while the caller goes on; the next call, or the window's end, waits for it.
 bool ShowPixels(Window* window, const std::uint32_t* pixels, int width, int height,
                 const Box& box);
 

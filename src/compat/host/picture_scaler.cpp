@@ -28,9 +28,17 @@ std::vector<PictureScaler::Tap> Taps(int from, int to) {
   return taps;
 }
 
+// Where the processor has AVX2, the mixing loops below take it: twice the
+// bytes a step of SSE2, the widest every x86-64 has. Chosen once, at load.
+#if defined(__x86_64__) && defined(__ELF__)
+#define WIDEST_SIMD __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDEST_SIMD
+#endif
+
 // Byte by byte, which the compiler vectorises: the whole row in a few SIMD
 // steps per pixel.
-void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned weight,
+WIDEST_SIMD void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned weight,
              std::uint32_t* out, int width) {
   const auto* a = reinterpret_cast<const std::uint8_t*>(upper);
   const auto* b = reinterpret_cast<const std::uint8_t*>(lower);
@@ -41,6 +49,16 @@ void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned we
   for (int i = 0; i < bytes; ++i) {
     const auto mixed = static_cast<std::uint16_t>(a[i] * keep + b[i] * take + kHalf);
     o[i] = static_cast<std::uint8_t>(mixed >> kWeightBits);
+  }
+}
+
+// Each byte with a weight of its own (its column's).
+WIDEST_SIMD void MixColumns(const std::uint8_t* a, const std::uint8_t* b, const std::uint16_t* take,
+                            std::uint8_t* out, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    const auto mixed =
+        static_cast<std::uint16_t>(a[i] * (kWeightOne - take[i]) + b[i] * take[i] + kHalf);
+    out[i] = static_cast<std::uint8_t>(mixed >> kWeightBits);
   }
 }
 
@@ -77,16 +95,9 @@ void PictureScaler::WidenRow(const std::uint32_t* row, std::uint32_t* out,
     firsts[x] = row[tap.first];
     seconds[x] = row[std::min(tap.first + 1, last)];
   }
-  const auto* a = reinterpret_cast<const std::uint8_t*>(firsts);
-  const auto* b = reinterpret_cast<const std::uint8_t*>(seconds);
-  const std::uint16_t* take = columnWeights_.data();
-  auto* o = reinterpret_cast<std::uint8_t*>(out);
-  const int bytes = toWidth_ * kBytesPerPixel;
-  for (int i = 0; i < bytes; ++i) {
-    const auto mixed =
-        static_cast<std::uint16_t>(a[i] * (kWeightOne - take[i]) + b[i] * take[i] + kHalf);
-    o[i] = static_cast<std::uint8_t>(mixed >> kWeightBits);
-  }
+  MixColumns(reinterpret_cast<const std::uint8_t*>(firsts),
+             reinterpret_cast<const std::uint8_t*>(seconds), columnWeights_.data(),
+             reinterpret_cast<std::uint8_t*>(out), toWidth_ * kBytesPerPixel);
 }
 
 void PictureScaler::ScaleRows(const PixelRows& from, const PixelTarget& to, int firstRow,

@@ -156,6 +156,7 @@ Window* CreateWindow(const WindowRequest& request) {
 
 void DestroyWindow(Window* window) {
   if (!window) return;
+  window->pixels.Finish();
   SDL_DestroyWindow(window->sdl);
   delete window;
 }

@@ -29,7 +29,15 @@ bool operator==(const Box& a, const Box& b) {
 }  // namespace
 
 WindowPixels::~WindowPixels() {
+  Finish();
   if (watching_) SDL_DelEventWatch(&WindowPixels::WatchEvent, this);
+}
+
+void WindowPixels::Finish() {
+  if (!putting_.valid()) return;
+  // A put that failed (the window resized meanwhile) left the window as it
+  // was: the next one sends all of it.
+  if (!putting_.get()) barsStale_ = true;
 }
 
 // An exposed window may have lost what was shown outside the box; the box is
@@ -79,20 +87,32 @@ void WindowPixels::Scale(const PixelRows& from, const PixelTarget& to) {
 
 bool WindowPixels::Show(SDL_Window* window, const std::uint32_t* pixels, int width, int height,
                         const Box& box) {
+  Finish();
   if (!watching_) {
     windowId_ = SDL_GetWindowID(window);
     SDL_AddEventWatch(&WindowPixels::WatchEvent, this);
     watching_ = true;
   }
   if (!TakeSurface(window) || !Fits(box, surface_)) return false;
-  const int stride = surface_->pitch / static_cast<int>(sizeof(std::uint32_t));
-  auto* boxPixels = static_cast<std::uint32_t*>(surface_->pixels) + box.top * stride + box.left;
-  Scale({pixels, width, height, width}, {boxPixels, box.width, box.height, stride});
+  picture_.assign(pixels, pixels + static_cast<std::ptrdiff_t>(width) * height);
+  pictureWidth_ = width;
+  pictureHeight_ = height;
   const bool whole = barsStale_ || !(box == lastBox_);
-  if (whole) PaintBars(box);
   barsStale_ = false;
   lastBox_ = box;
-  if (whole) return SDL_UpdateWindowSurface(window) == 0;
+  putting_ = std::async(std::launch::async, [=, this] { return Put(window, box, whole); });
+  return true;
+}
+
+bool WindowPixels::Put(SDL_Window* window, const Box& box, bool whole) {
+  const int stride = surface_->pitch / static_cast<int>(sizeof(std::uint32_t));
+  auto* boxPixels = static_cast<std::uint32_t*>(surface_->pixels) + box.top * stride + box.left;
+  Scale({picture_.data(), pictureWidth_, pictureHeight_, pictureWidth_},
+        {boxPixels, box.width, box.height, stride});
+  if (whole) {
+    PaintBars(box);
+    return SDL_UpdateWindowSurface(window) == 0;
+  }
   const SDL_Rect shown{box.left, box.top, box.width, box.height};
   return SDL_UpdateWindowSurfaceRects(window, &shown, 1) == 0;
 }
