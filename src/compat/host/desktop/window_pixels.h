@@ -8,7 +8,8 @@
 // rasteriser's next frame then share the two cores instead of taking turns.
 // Only that thread touches the surface until the put is finished; SDL frees a
 // surface only when asked for a new one (Show) or when the window goes
-// (Finish first).
+// (Finish first). The X connection is shared with the event loop, which Xlib
+// allows once XInitThreads has run (SDL calls it, and libX11 1.8 at load).
 #pragma once
 
 #include <SDL2/SDL.h>
