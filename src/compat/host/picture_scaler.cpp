@@ -38,8 +38,8 @@ std::vector<PictureScaler::Tap> Taps(int from, int to) {
 
 // Byte by byte, which the compiler vectorises: the whole row in a few SIMD
 // steps per pixel.
-WIDEST_SIMD void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned weight,
-             std::uint32_t* out, int width) {
+WIDEST_SIMD void MixRows(const std::uint32_t* upper, const std::uint32_t* lower,
+                         unsigned weight, std::uint32_t* out, int width) {
   const auto* a = reinterpret_cast<const std::uint8_t*>(upper);
   const auto* b = reinterpret_cast<const std::uint8_t*>(lower);
   auto* o = reinterpret_cast<std::uint8_t*>(out);
