@@ -53,8 +53,16 @@ echo "== The generated data and the high-resolution set"
 bench/data.sh
 
 echo
-echo "== Picture against sound through a PulseAudio server (20 s of the show)"
-bench/av_sync.sh build
+echo "== Picture against sound, and the breaks in it, through each sound server (20 s each): the"
+echo "   show, then pacat playing the soundtrack as the control; idle, then with 8 busy processes"
+for server in pulseaudio pipewire pipewire-pulse; do
+  for player in show reference; do
+    for busy in 0 8; do
+      echo "  -- $server, $player, $busy busy"
+      SERVER=$server PLAYER=$player BUSY=$busy bench/av_sync.sh build | sed 's/^/  /'
+    done
+  done
+done
 
 echo
 echo "== The web build: download, start and frames per second in headless Chromium"
