@@ -15,17 +15,9 @@ namespace {
 // eight other busy processes, 1024 and 2048 frames left gaps in what the server played; 4096
 // none).
 constexpr int kBufferFrames = 4096;
-// When SDL takes a buffer from us, the sound server still holds part of the one before, in
-// hundredths of a buffer, by SDL's audio driver (recorded from the server, bench/av_sync.sh):
-// through PulseAudio the sound heard trailed the handover by 1.6 buffers at 1024, 2048 and 4096
-// frames, also with PipeWire's PulseAudio service; through SDL's own PipeWire driver, which hands
-// PipeWire a buffer only when its graph asks, by 1.25 (at 1.6 the picture came 32 ms late).
-struct DriverInFlight {
-  const char* driver;
-  int percent;
-};
-constexpr DriverInFlight kInFlightByDriver[] = {{"pipewire", 125}};
-constexpr int kDefaultInFlightPercent = 160;
+// When SDL takes a buffer from us, the sound server still holds part of the one before: through
+// PulseAudio the sound heard trailed the handover by 1.6 buffers at 1024, 2048 and 4096 frames.
+constexpr int kInFlightPercent = 160;
 constexpr const char* kApplicationName = "Morvane";
 // Round-robin real time, below the sound servers' own threads (PulseAudio's 5, PipeWire's 88)
 // and above every ordinary process.
@@ -43,12 +35,6 @@ void RaiseToRealTime() {
   priority.sched_priority = kRealTimePriority;
   if (sched_setscheduler(0, SCHED_RR | SCHED_RESET_ON_FORK, &priority) == 0) return;
   SDL_LinuxSetThreadPriorityAndPolicy(gettid(), SDL_THREAD_PRIORITY_TIME_CRITICAL, SCHED_RR);
-}
-
-int InFlightPercent(const char* driver) {
-  for (const DriverInFlight& known : kInFlightByDriver)
-    if (driver != nullptr && std::strcmp(driver, known.driver) == 0) return known.percent;
-  return kDefaultInFlightPercent;
 }
 
 void FillDeviceBuffer(void* user, Uint8* stream, int length) {
@@ -89,7 +75,7 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   output.device = device;
   output.rate = obtained.freq;
   output.bufferFrames = obtained.samples;
-  output.inFlightFrames = obtained.samples * InFlightPercent(SDL_GetCurrentAudioDriver()) / 100;
+  output.inFlightFrames = obtained.samples * kInFlightPercent / 100;
   return BASS_OK;
 }
 
