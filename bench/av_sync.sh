@@ -91,8 +91,9 @@ case "$server_kind" in
     wait_for_pactl set-default-sink null
     sdl_driver=$([[ $server_kind == pipewire ]] && echo pipewire || echo pulseaudio)
     # Recorded in 10 ms fragments, PipeWire now and then repeats a graph cycle in the recording,
-    # whatever plays; in 40 ms fragments never so far. The larger fragment changes the graph's
-    # timing too: the offsets through PipeWire are known to within about 20 ms.
+    # whatever plays; in 40 ms fragments never so far. The recorder also sets the graph's cycle
+    # (1024 frames at 40 ms, 256 at 10; 2048 with the show alone), and the offsets through
+    # PipeWire moved by 20 to 40 ms with its fragment: they are known only roughly.
     fragment_ms=40
     ;;
   *)
