@@ -64,13 +64,13 @@ class TimedScene : public Scene {
     if (!compat::FrameIsDrawn()) return scene_->Render(timer, seconds);
     const Clock::time_point start = Clock::now();
     BeginFrame(slot_, start);
-    const double cpuBefore = compat::ThreadCpuSeconds();
-    const double rasteriserBefore = compat::RasteriserCpuSeconds();
+    const double rasteriserBefore = compat::RasteriserSeconds();
     const SceneResult result = scene_->Render(timer, seconds);
-    const double cpu = compat::ThreadCpuSeconds() - cpuBefore;
+    const Clock::time_point end = Clock::now();
     StatsState& stats = Stats();
-    stats.open->ownSeconds = cpu - (compat::RasteriserCpuSeconds() - rasteriserBefore);
-    if (!stats.firstFrameDrawn) stats.firstFrameDrawn = Clock::now();
+    stats.open->ownSeconds =
+        SecondsBetween(start, end) - (compat::RasteriserSeconds() - rasteriserBefore);
+    if (!stats.firstFrameDrawn) stats.firstFrameDrawn = end;
     return result;
   }
 

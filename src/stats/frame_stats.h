@@ -1,6 +1,6 @@
 // Frame statistics of a run (--stats): each scene's frames are timed, and the share of the
-// program's own work in them recorded (the drawing thread's CPU time in the scene, less its CPU
-// time inside OpenGL), for a table at the end.
+// program's own work in them recorded (the drawing thread's time in the scene, less its time
+// inside OpenGL), for a table at the end.
 #pragma once
 
 #include <cstdio>

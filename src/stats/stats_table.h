@@ -7,7 +7,7 @@
 
 struct FrameSample {
   double frameSeconds;  // from the start of the frame to the start of the next
-  double ownSeconds;    // CPU time of the program's own work in it: animation, vertex
+  double ownSeconds;    // time in the program's own work in it: animation, vertex
                         // processing, the puzzle search (not OpenGL's)
 };
 

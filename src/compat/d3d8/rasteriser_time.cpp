@@ -1,32 +1,32 @@
 #include "compat/d3d8/rasteriser_time.h"
 
-#include <time.h>
+#include <chrono>
 
 namespace compat {
 namespace {
 
 // Only the thread that draws uses these.
 bool timing = false;
-double totalSeconds = 0.0;
+std::int64_t totalNanoseconds = 0;
+
+std::int64_t NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
 void EnableRasteriserTiming(bool enabled) { timing = enabled; }
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double RasteriserCpuSeconds() { return totalSeconds; }
+double RasteriserSeconds() { return static_cast<double>(totalNanoseconds) * 1e-9; }
 
 d3d8::RasteriserTimeScope::RasteriserTimeScope() {
-  if (timing) start_ = ThreadCpuSeconds();
+  if (timing) startNanoseconds_ = NowNanoseconds();
 }
 
 d3d8::RasteriserTimeScope::~RasteriserTimeScope() {
-  if (start_ >= 0.0) totalSeconds += ThreadCpuSeconds() - start_;
+  if (startNanoseconds_ >= 0) totalNanoseconds += NowNanoseconds() - startNanoseconds_;
 }
 
 }  // namespace compat
