@@ -1,7 +1,7 @@
 // How long the drawing thread spent inside OpenGL (drawing, clearing, presenting, reading back),
 // so that frame statistics can tell the program's own work from the software rasteriser's. Off
 // unless asked for. Read from the monotonic clock, which costs no system call: the thread's CPU
-// clock did, twice for every draw, and slowed a scene of many draws by a fifth (Velmo held in a
+// clock did, twice for every draw, and slowed a scene of many draws by a quarter (Velmo held in a
 // 640 x 480 window: 88 frames a second without the statistics, 67 with).
 #pragma once
 
