@@ -24,6 +24,9 @@ busy=${BUSY:-0}
 show=""
 busy_loops=()
 cleanup() {
+  # Every step, whatever the one before returned: a kill of a process already gone fails, and
+  # under set -e that ended the clean-up before the work folder was removed.
+  set +e
   [[ -n "$show" ]] && kill "$show" 2>/dev/null
   for pid in "${busy_loops[@]}"; do kill "$pid" 2>/dev/null; done
   # The servers in the reverse order of their start, then what is left after a grace is killed:
