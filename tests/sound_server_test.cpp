@@ -39,8 +39,8 @@ constexpr auto kEndDeadline = std::chrono::seconds(10);
 // After Escape, so that the recording holds the end of the sound.
 constexpr auto kRecordingTail = std::chrono::milliseconds(500);
 constexpr std::size_t kSamplesPerSecond = std::size_t(kRecordedRate) * kRecordedChannels;
-// The device's buffer, in frames: the music position would move in steps of it if the part of
-// the sound still in flight were not allowed for.
+// The smallest of the device's buffers, in frames: the music position would move in steps of it
+// if the part of the sound still in flight were not allowed for.
 constexpr std::size_t kDeviceBufferFrames = 4096;
 constexpr std::size_t kFrameBytes = 4;
 // A stretch of the recording looked for in the whole soundtrack: 50 ms, long enough to occur

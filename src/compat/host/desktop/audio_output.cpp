@@ -11,13 +11,29 @@
 namespace compat::bass {
 namespace {
 
-// 93 ms a buffer. Smaller ones broke up while the software rasteriser kept both cores busy (with
-// eight other busy processes, 1024 and 2048 frames left gaps in what the server played; 4096
-// none).
-constexpr int kBufferFrames = 4096;
-// When SDL takes a buffer from us, the sound server still holds part of the one before: through
-// PulseAudio the sound heard trailed the handover by 1.6 buffers at 1024, 2048 and 4096 frames.
-constexpr int kInFlightPercent = 160;
+// The device's buffer, and what is still to be heard when SDL takes one from us (the sound
+// server still holds part of the one before), as measured for each of SDL's drivers.
+struct DeviceBuffer {
+  int frames;
+  int inFlightPercent;
+};
+
+// 93 ms. Smaller ones broke up while the software rasteriser kept both cores busy (with eight
+// other busy processes, 1024 and 2048 frames left gaps in what the server played; 4096 none).
+// The sound heard trailed the handover by 1.6 buffers through PulseAudio at 1024 to 4096 frames.
+constexpr DeviceBuffer kDefaultBuffer = {4096, 160};
+// 186 ms through PulseAudio (and PipeWire's PulseAudio service). SDL asks it for a latency of one
+// buffer, and the server queues only part of that for the stream: at 4096 frames 66 ms, which ran
+// dry now and then on a busy machine (46 ms of silence); 113 ms at 8192. Heard 1.55 buffers after
+// the handover.
+constexpr DeviceBuffer kPulseAudioBuffer = {8192, 155};
+constexpr const char* kPulseAudioDriver = "pulseaudio";
+
+DeviceBuffer BufferFor(const char* driver) {
+  const bool pulseAudio = driver != nullptr && std::strcmp(driver, kPulseAudioDriver) == 0;
+  return pulseAudio ? kPulseAudioBuffer : kDefaultBuffer;
+}
+
 constexpr const char* kApplicationName = "Morvane";
 // Round-robin real time, below the sound servers' own threads (PulseAudio's 5, PipeWire's 88)
 // and above every ordinary process.
@@ -56,12 +72,13 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
   output.mix = mix;
   output.mixUser = mixUser;
+  const DeviceBuffer buffer = BufferFor(SDL_GetCurrentAudioDriver());
 
   SDL_AudioSpec wanted{};
   wanted.freq = frequency;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 2;
-  wanted.samples = kBufferFrames;
+  wanted.samples = static_cast<Uint16>(buffer.frames);
   wanted.callback = FillDeviceBuffer;
   wanted.userdata = &output;
   SDL_AudioSpec obtained{};
@@ -75,7 +92,7 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   output.device = device;
   output.rate = obtained.freq;
   output.bufferFrames = obtained.samples;
-  output.inFlightFrames = obtained.samples * kInFlightPercent / 100;
+  output.inFlightFrames = obtained.samples * buffer.inFlightPercent / 100;
   return BASS_OK;
 }
 
