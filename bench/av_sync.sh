@@ -5,13 +5,14 @@
 # Goal: within 20 ms, steady over the run. It also counts the breaks in the sound that left the
 # server (jumps, silence, noise): none is the goal, idle or busy.
 #
-#   [SERVER=KIND] [PLAYER=show|reference] [BUSY=N] bench/av_sync.sh [BUILD_DIR]
+#   [SERVER=KIND] [PLAYER=show|reference] [BUSY=N] [FRAGMENT_MS=N] bench/av_sync.sh [BUILD_DIR]
 #
 # BUILD_DIR: build by default, with the benchmarks built. KIND: pulseaudio (the default),
 # pipewire (SDL's own PipeWire driver) or pipewire-pulse (SDL's PulseAudio driver through
 # PipeWire's PulseAudio service). PLAYER=reference plays the decoded soundtrack with pacat
 # instead of the show, as the control for the breaks. BUSY=N keeps N busy processes running
-# while it plays (eight on two cores is a build in the background).
+# while it plays (eight on two cores is a build in the background). FRAGMENT_MS: what the
+# recorder asks PipeWire for at a time (40 ms by default; through PulseAudio always 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -94,10 +95,10 @@ case "$server_kind" in
     wait_for_pactl set-default-sink null
     sdl_driver=$([[ $server_kind == pipewire ]] && echo pipewire || echo pulseaudio)
     # Recorded in 10 ms fragments, PipeWire now and then repeats a graph cycle in the recording,
-    # whatever plays; in 40 ms fragments never so far. The recorder also sets the graph's cycle
-    # (1024 frames at 40 ms, 256 at 10; 2048 with the show alone), and the offsets through
-    # PipeWire moved by 20 to 40 ms with its fragment: they are known only roughly.
-    fragment_ms=40
+    # whatever plays; in 40 ms fragments never so far. The recorder also asks for a graph cycle
+    # (1024 frames at 40 ms, 256 at 10), and the graph runs at the shortest that any stream asks
+    # for: FRAGMENT_MS=N tries another.
+    fragment_ms=${FRAGMENT_MS:-40}
     ;;
   *)
     echo "SERVER must be pulseaudio, pipewire or pipewire-pulse" >&2

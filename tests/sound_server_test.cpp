@@ -181,6 +181,13 @@ TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   std::string streams;
   EXPECT_TRUE(server.RunClient({"pactl", "list", "sink-inputs"}, streams, error)) << error;
   EXPECT_NE(streams.find("application.name = \"Morvane\""), std::string::npos) << streams;
+  // Through SDL's PipeWire driver the stream caps the graph's cycle: what the picture allows for
+  // in flight then holds whatever other streams ask for.
+  if (std::string(GetParam().sdlDriver) == "pipewire") {
+    EXPECT_NE(streams.find("node.latency = \"1024/" + std::to_string(kRecordedRate) + "\""),
+              std::string::npos)
+        << streams;
+  }
   EndWithEscape(show, window);
   std::this_thread::sleep_for(kRecordingTail);
   server.StopRecording();

@@ -4,7 +4,9 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "compat/bass/bass.h"
 
@@ -16,22 +18,40 @@ namespace {
 struct DeviceBuffer {
   int frames;
   int inFlightPercent;
+  int pipeWireCycleFrames;  // 0: the driver is not PipeWire's
 };
 
 // 93 ms. Smaller ones broke up while the software rasteriser kept both cores busy (with eight
 // other busy processes, 1024 and 2048 frames left gaps in what the server played; 4096 none).
 // The sound heard trailed the handover by 1.6 buffers through PulseAudio at 1024 to 4096 frames.
-constexpr DeviceBuffer kDefaultBuffer = {4096, 160};
+constexpr DeviceBuffer kDefaultBuffer = {4096, 160, 0};
 // 186 ms through PulseAudio (and PipeWire's PulseAudio service). SDL asks it for a latency of one
 // buffer, and the server queues only part of that for the stream: at 4096 frames 66 ms, which ran
 // dry now and then on a busy machine (46 ms of silence); 113 ms at 8192. Heard 1.55 buffers after
 // the handover.
-constexpr DeviceBuffer kPulseAudioBuffer = {8192, 155};
+constexpr DeviceBuffer kPulseAudioBuffer = {8192, 155, 0};
+// PipeWire runs its graph in cycles as short as the shortest that any of its streams asks for, and
+// what SDL's driver hands it is heard about a buffer and a cycle later. Left to SDL's request, the
+// cycle was 2048 frames with the show alone and 256 beside a stream that asks for 10 ms: 40 ms
+// between the two, for the picture to guess. Asked for 1024 frames at most, the cycle is 23 ms or
+// less, and the guess right to half of that. Heard 1.26 buffers after the handover at 1024.
+constexpr DeviceBuffer kPipeWireBuffer = {4096, 126, 1024};
 constexpr const char* kPulseAudioDriver = "pulseaudio";
+constexpr const char* kPipeWireDriver = "pipewire";
 
 DeviceBuffer BufferFor(const char* driver) {
-  const bool pulseAudio = driver != nullptr && std::strcmp(driver, kPulseAudioDriver) == 0;
-  return pulseAudio ? kPulseAudioBuffer : kDefaultBuffer;
+  if (driver != nullptr && std::strcmp(driver, kPulseAudioDriver) == 0) return kPulseAudioBuffer;
+  if (driver != nullptr && std::strcmp(driver, kPipeWireDriver) == 0) return kPipeWireBuffer;
+  return kDefaultBuffer;
+}
+
+// PipeWire's client library reads the longest cycle a stream asks for from its environment, over
+// what SDL asks; a viewer's own setting stays.
+void CapPipeWireCycle(const DeviceBuffer& buffer, int rate) {
+  if (buffer.pipeWireCycleFrames == 0) return;
+  const std::string latency =
+      std::to_string(buffer.pipeWireCycleFrames) + "/" + std::to_string(rate);
+  setenv("PIPEWIRE_LATENCY", latency.c_str(), 0);
 }
 
 constexpr const char* kApplicationName = "Morvane";
@@ -73,6 +93,7 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   output.mix = mix;
   output.mixUser = mixUser;
   const DeviceBuffer buffer = BufferFor(SDL_GetCurrentAudioDriver());
+  CapPipeWireCycle(buffer, frequency);
 
   SDL_AudioSpec wanted{};
   wanted.freq = frequency;
