@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Picture against sound: the show plays live with its music through a sound server of its own
-# (a null sink, no hardware), logging the music position of every frame with the monotonic
-# time (MORVANE_POSITION_LOG), while av_sync records what leaves the server and compares.
+# (a null sink, or through PipeWire a sink that writes into a pipe; no hardware), logging the
+# music position of every frame with the monotonic time (MORVANE_POSITION_LOG), while av_sync
+# records what leaves the server and compares.
 # Goal: within 20 ms, steady over the run. It also counts the breaks in the sound that left the
 # server (jumps, silence, noise): none is the goal, idle or busy.
 #
-#   [SERVER=KIND] [PLAYER=show|reference] [BUSY=N] [FRAGMENT_MS=N] bench/av_sync.sh [BUILD_DIR]
+#   [SERVER=KIND] [PLAYER=show|reference] [BUSY=N] bench/av_sync.sh [BUILD_DIR]
 #
 # BUILD_DIR: build by default, with the benchmarks built. KIND: pulseaudio (the default),
 # pipewire (SDL's own PipeWire driver) or pipewire-pulse (SDL's PulseAudio driver through
 # PipeWire's PulseAudio service). PLAYER=reference plays the decoded soundtrack with pacat
 # instead of the show, as the control for the breaks. BUSY=N keeps N busy processes running
-# while it plays (eight on two cores is a build in the background). FRAGMENT_MS: what the
-# recorder asks PipeWire for at a time (40 ms by default; through PulseAudio always 10).
+# while it plays (eight on two cores is a build in the background). KEEP=1 leaves the work folder
+# (the servers' logs) in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -41,7 +42,7 @@ cleanup() {
   done
   for pid in "${servers[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$work"
+  [[ -n "${KEEP:-}" ]] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -69,11 +70,11 @@ case "$server_kind" in
     export PULSE_SERVER=unix:$work/socket
     wait_for_pactl info
     sdl_driver=pulseaudio
-    fragment_ms=10
+    recording=(10)  # ms a fragment, from the sink's monitor
     ;;
   pipewire | pipewire-pulse)
     # A PipeWire session of its own (its bus, WirePlumber, the PulseAudio service), its graph at
-    # the show's rate, a null sink made the default.
+    # the show's rate, a sink that writes into a pipe made the default.
     mkdir -p "$work/config/pipewire/pipewire.conf.d"
     printf 'context.properties = {\n  default.clock.rate = 44100\n  default.clock.allowed-rates = [ 44100 ]\n}\n' \
       >"$work/config/pipewire/pipewire.conf.d/rate.conf"
@@ -91,14 +92,16 @@ case "$server_kind" in
     pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
     started
     wait_for_pactl info
-    pactl load-module module-null-sink sink_name=null rate=44100 >/dev/null
-    wait_for_pactl set-default-sink null
+    # (PipeWire's PulseAudio service names a pipe sink asked to be "null" "pipewire" instead.)
+    pactl load-module module-pipe-sink sink_name=pipe file="$work/sink.pipe" format=s16le \
+      rate=44100 channels=2 >/dev/null
+    wait_for_pactl set-default-sink pipe
     sdl_driver=$([[ $server_kind == pipewire ]] && echo pipewire || echo pulseaudio)
-    # Recorded in 10 ms fragments, PipeWire now and then repeats a graph cycle in the recording,
-    # whatever plays; in 40 ms fragments never so far. The recorder also asks for a graph cycle
-    # (1024 frames at 40 ms, 256 at 10), and the graph runs at the shortest that any stream asks
-    # for: FRAGMENT_MS=N tries another.
-    fragment_ms=${FRAGMENT_MS:-40}
+    # Recorded from the sink's monitor, the figure moved by 40 ms with the recorder's fragment
+    # (10, 40 and 100 ms: -18, -0.4 and -43 ms) at the same graph cycle, and at 10 ms PipeWire
+    # now and then repeated a cycle in the recording. The pipe is written in the graph's own
+    # cycle, with no stream of the recorder's to change it.
+    recording=(--pipe "$work/sink.pipe")
     ;;
   *)
     echo "SERVER must be pulseaudio, pipewire or pipewire-pulse" >&2
@@ -128,7 +131,7 @@ for _ in $(seq "$busy"); do
 done
 
 "${rt_prefix[@]}" "$build/bench/av_sync" "$build/Data/Demo.mp3" "$positions" $((play_seconds + 3)) \
-  "$fragment_ms" &
+  "${recording[@]}" &
 recorder=$!
 sleep 0.5
 if [[ $player == show ]]; then

@@ -4,15 +4,22 @@
 // Records the default PulseAudio server's null sink (its monitor) for a while, noting the
 // monotonic time of every read, while the show plays with MORVANE_POSITION_LOG set. The sink
 // plays at the monotonic clock's rate, so recorded frame r left the server at T0 + r / rate,
-// where T0 is the earliest that any read allows (a read can only come after its samples). The
+// where T0 is the earliest that the blocks the sink handed on allow (see Origin). The
 // recording is the soundtrack sample for sample (the sound-server test checks that), so the
 // frame of music heard at time t is known, and each logged position is compared with it.
 //
 // Breaks are counted the same way for any player, so a reference player (pacat of the decoded
 // music, without positions: POSITION_LOG "-") is the control for the show.
 //
+// Through PipeWire the recorder's own stream moved the figure by 40 ms with its fragment size, at
+// the same graph cycle; there the sink is a pipe instead (--pipe), written in the graph's cycle
+// itself, with no stream of the recorder's own.
+//
 //   av_sync MUSIC.mp3 POSITION_LOG SECONDS [FRAGMENT_MS]   (PULSE_SERVER names the server)
+//   av_sync MUSIC.mp3 POSITION_LOG SECONDS --pipe PATH     (the sink's pipe)
 //   av_sync --decode MUSIC.mp3 RAW_FILE        the music as raw 16-bit stereo at 44.1 kHz
+#include <fcntl.h>
+#include <poll.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -21,6 +28,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,16 +41,16 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kReadFrames = kRate / 100;  // 10 ms a read
 // What the server sends the recorder at a time, unless told: 10 ms. PipeWire's PulseAudio
-// service, asked for that, now and then repeats 256 frames (one graph cycle) in what it records,
-// whatever plays; av_sync.sh asks it for 40 ms.
+// service, asked for that, now and then repeated 256 frames (one graph cycle) in what it
+// recorded, whatever played; av_sync.sh records PipeWire through a pipe.
 constexpr int kDefaultFragmentMilliseconds = 10;
 constexpr double kNanoseconds = 1e9;
 // Positions from the first second of sound are left out: the device is still filling up.
 constexpr double kSettleSeconds = 1.0;
 
 struct Read {
-  double seconds;          // monotonic, just after the read returned
-  std::int64_t framesEnd;  // frames recorded up to the end of this read
+  double seconds;            // monotonic, just after the read returned
+  std::int64_t framesBegin;  // frames recorded before this read
 };
 
 double Now() {
@@ -73,11 +81,71 @@ bool Record(double seconds, int fragmentMilliseconds, std::vector<short>& sample
       pa_simple_free(stream);
       return false;
     }
+    const auto before = static_cast<std::int64_t>(samples.size() / kChannels);
     samples.insert(samples.end(), chunk.begin(), chunk.end());
-    reads.push_back({Now(), static_cast<std::int64_t>(samples.size() / kChannels)});
+    reads.push_back({Now(), before});
   }
   pa_simple_free(stream);
   return true;
+}
+
+// The most a pipe may hold without privileges: six seconds, so that the sink never waits on us.
+constexpr int kPipeBytes = 1 << 20;
+constexpr int kPollMilliseconds = 100;
+constexpr std::size_t kFrameBytes = kChannels * sizeof(short);
+
+bool RecordPipe(const char* path, double seconds, std::vector<short>& samples,
+                std::vector<Read>& reads) {
+  const int pipe = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (pipe < 0 || fcntl(pipe, F_SETPIPE_SZ, kPipeBytes) < kPipeBytes ||
+      fcntl(pipe, F_SETFL, 0) != 0) {
+    std::fprintf(stderr, "av_sync: cannot read the pipe %s\n", path);
+    if (pipe >= 0) close(pipe);
+    return false;
+  }
+  std::vector<char> bytes;
+  // Room for all the pipe holds, so that each read takes the whole of what the sink wrote.
+  std::vector<char> chunk(kPipeBytes);
+  const double end = Now() + seconds;
+  while (Now() < end) {
+    // The sink writes nothing while nothing plays.
+    pollfd ready{pipe, POLLIN, 0};
+    if (poll(&ready, 1, kPollMilliseconds) == 0) continue;
+    const ssize_t got = read(pipe, chunk.data(), chunk.size());
+    if (got <= 0) {
+      std::fprintf(stderr, "av_sync: the pipe %s ended\n", path);
+      close(pipe);
+      return false;
+    }
+    const auto before = static_cast<std::int64_t>(bytes.size() / kFrameBytes);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    reads.push_back({Now(), before});
+  }
+  close(pipe);
+  samples.resize(bytes.size() / sizeof(short));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(short));
+  return true;
+}
+
+// Reads that return within this of the one before took what the server sent at one time.
+constexpr double kOneSendingSeconds = 0.001;
+
+// T0: when recorded frame 0 left the server. A sink hands on what it plays a block at a time
+// (PulseAudio's null sink as much as its latency, PipeWire's a graph cycle), as a driver hands a
+// block to the hardware, which plays it from then on: a block's first frame left when the block
+// arrived, at the earliest. The earliest that any block allows is T0. Only blocks from the sound
+// on count: before it the sink may have stood still (PipeWire's does while nothing plays).
+double Origin(const std::vector<Read>& reads, std::int64_t heardBegin) {
+  double origin = reads.back().seconds;
+  double previous = -1.0;
+  std::int64_t blockFirstFrame = 0;
+  for (const Read& read : reads) {
+    if (read.seconds - previous > kOneSendingSeconds) blockFirstFrame = read.framesBegin;
+    previous = read.seconds;
+    if (blockFirstFrame < heardBegin) continue;
+    origin = std::min(origin, read.seconds - static_cast<double>(blockFirstFrame) / kRate);
+  }
+  return origin;
 }
 
 std::int64_t FirstSoundFrame(const std::vector<short>& samples) {
@@ -210,21 +278,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "av_sync: cannot decode %s to %s\n", argv[2], argv[3]);
     return 1;
   }
+  const bool fromPipe = argc == 6 && std::string(argv[4]) == "--pipe";
   const int fragmentMilliseconds = argc == 5 ? std::atoi(argv[4]) : kDefaultFragmentMilliseconds;
-  if ((argc != 4 && argc != 5) || fragmentMilliseconds <= 0) {
+  if ((argc != 4 && argc != 5 && !fromPipe) || fragmentMilliseconds <= 0) {
     std::fprintf(stderr,
-                 "usage: av_sync MUSIC.mp3 POSITION_LOG SECONDS [FRAGMENT_MS]\n"
+                 "usage: av_sync MUSIC.mp3 POSITION_LOG SECONDS [FRAGMENT_MS | --pipe PATH]\n"
                  "       av_sync --decode MUSIC.mp3 RAW_FILE\n");
     return 2;
   }
   std::vector<short> recorded;
   std::vector<Read> reads;
-  if (!Record(std::atof(argv[3]), fragmentMilliseconds, recorded, reads)) return 1;
-  double origin = reads.front().seconds;  // T0: when recorded frame 0 left the server
-  for (const Read& read : reads) {
-    origin = std::min(origin, read.seconds - static_cast<double>(read.framesEnd) / kRate);
-  }
-
+  const double seconds = std::atof(argv[3]);
+  const bool recordedAll = fromPipe ? RecordPipe(argv[5], seconds, recorded, reads)
+                                    : Record(seconds, fragmentMilliseconds, recorded, reads);
+  if (!recordedAll) return 1;
   const test_support::Decoded music = test_support::DecodeMp3(argv[1]);
   const std::int64_t heardBegin = FirstSoundFrame(recorded);
   const std::int64_t musicBegin = FirstSoundFrame(music.samples);
@@ -232,6 +299,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "av_sync: no sound was recorded, or the music did not decode\n");
     return 1;
   }
+  const double origin = Origin(reads, heardBegin);
   const std::int64_t heardFrames = static_cast<std::int64_t>(recorded.size()) / kChannels;
   ReportContinuity(Follow(recorded, heardBegin, LastSoundFrame(recorded) + 1, music.samples,
                           musicBegin));

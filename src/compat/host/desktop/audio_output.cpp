@@ -27,9 +27,10 @@ struct DeviceBuffer {
 constexpr DeviceBuffer kDefaultBuffer = {4096, 160, 0};
 // 186 ms through PulseAudio (and PipeWire's PulseAudio service). SDL asks it for a latency of one
 // buffer, and the server queues only part of that for the stream: at 4096 frames 66 ms, which ran
-// dry now and then on a busy machine (46 ms of silence); 113 ms at 8192. Heard 1.55 buffers after
-// the handover.
-constexpr DeviceBuffer kPulseAudioBuffer = {8192, 155, 0};
+// dry now and then on a busy machine (46 ms of silence); 113 ms at 8192. Heard 1.66 buffers after
+// the handover: between PulseAudio (the sound 9 ms later than that) and PipeWire's service (16 ms
+// earlier), which this driver cannot tell apart.
+constexpr DeviceBuffer kPulseAudioBuffer = {8192, 166, 0};
 // PipeWire runs its graph in cycles as short as the shortest that any of its streams asks for, and
 // what SDL's driver hands it is heard about a buffer and a cycle later. Left to SDL's request, the
 // cycle was 2048 frames with the show alone and 256 beside a stream that asks for 10 ms: 40 ms
