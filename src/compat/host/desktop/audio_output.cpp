@@ -23,13 +23,14 @@ struct DeviceBuffer {
 
 // 93 ms. Smaller ones broke up while the software rasteriser kept both cores busy (with eight
 // other busy processes, 1024 and 2048 frames left gaps in what the server played; 4096 none).
-// The sound heard trailed the handover by 1.6 buffers through PulseAudio at 1024 to 4096 frames.
+// The other drivers (ALSA directly, for one) are not measured here: 1.6 buffers in flight, as
+// PulseAudio's at 1024 to 4096 frames was once measured.
 constexpr DeviceBuffer kDefaultBuffer = {4096, 160, 0};
 // 186 ms through PulseAudio (and PipeWire's PulseAudio service). SDL asks it for a latency of one
 // buffer, and the server queues only part of that for the stream: at 4096 frames 66 ms, which ran
 // dry now and then on a busy machine (46 ms of silence); 113 ms at 8192. Heard 1.66 buffers after
-// the handover: between PulseAudio (the sound 9 ms later than that) and PipeWire's service (16 ms
-// earlier), which this driver cannot tell apart.
+// the handover: between PulseAudio (where the sound comes 9 ms sooner than that) and PipeWire's
+// service (16 ms later), which this driver cannot tell apart.
 constexpr DeviceBuffer kPulseAudioBuffer = {8192, 166, 0};
 // PipeWire runs its graph in cycles as short as the shortest that any of its streams asks for, and
 // what SDL's driver hands it is heard about a buffer and a cycle later. Left to SDL's request, the
