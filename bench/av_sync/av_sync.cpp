@@ -22,13 +22,13 @@
 #include <poll.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
-#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
