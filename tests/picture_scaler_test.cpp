@@ -77,6 +77,67 @@ TEST(PictureScalerTest, MatchesLinearFilteringAtEverySize) {
   }
 }
 
+// Rounded, not truncated: over many pixels the output is as bright as the
+// filter says. A mix that drops its half level stays within the two levels
+// above but shows here as half a level darker, in either direction of mixing.
+TEST(PictureScalerTest, MixesRoundInsteadOfDarkening) {
+  const struct {
+    const char* name;
+    int width, height, toWidth, toHeight;
+  } cases[] = {{"across", 64, 2, 143, 2}, {"down", 2, 64, 2, 143}, {"both", 64, 48, 143, 107}};
+  std::mt19937 random(11);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.width) * c.height);
+    for (std::uint32_t& pixel : picture) pixel = random() & 0x00FFFFFFu;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toWidth) * c.toHeight);
+    PictureScaler scaler;
+    scaler.Prepare(c.width, c.height, c.toWidth, c.toHeight);
+    scaler.ScaleRows({picture.data(), c.width, c.height, c.width},
+                     {out.data(), c.toWidth, c.toHeight, c.toWidth}, 0, c.toHeight);
+    double bias = 0.0;
+    for (int y = 0; y < c.toHeight; ++y) {
+      for (int x = 0; x < c.toWidth; ++x) {
+        for (int channel = 0; channel < kChannels; ++channel) {
+          bias += ChannelOf(out[static_cast<std::size_t>(y) * c.toWidth + x], channel) -
+                  Expected(picture, c.width, c.height, c.toWidth, c.toHeight, x, y, channel);
+        }
+      }
+    }
+    bias /= static_cast<double>(c.toWidth) * c.toHeight * kChannels;
+    EXPECT_LT(std::abs(bias), 0.2) << "levels on average";
+  }
+}
+
+// A picture of the box's own size is copied row by row; rows of a different
+// length on either side (a window wider than the box, a picture with padding)
+// must not shear it.
+TEST(PictureScalerTest, APictureOfTheBoxsSizeIsCopiedRowForRowAtAnyStride) {
+  constexpr int kWidth = 37, kHeight = 23;
+  const struct {
+    int fromStride, toStride;
+  } cases[] = {{kWidth, kWidth + 19}, {kWidth + 5, kWidth}, {kWidth + 5, kWidth + 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromStride) + " to " + std::to_string(c.toStride));
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.fromStride) * kHeight);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+      picture[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toStride) * kHeight, 0xDEADBEEFu);
+    PictureScaler scaler;
+    scaler.Prepare(kWidth, kHeight, kWidth, kHeight);
+    scaler.ScaleRows({picture.data(), kWidth, kHeight, c.fromStride},
+                     {out.data(), kWidth, kHeight, c.toStride}, 0, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < c.toStride; ++x) {
+        const std::uint32_t expected =
+            x < kWidth ? picture[static_cast<std::size_t>(y) * c.fromStride + x] : 0xDEADBEEFu;
+        ASSERT_EQ(out[static_cast<std::size_t>(y) * c.toStride + x], expected)
+            << "at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 // Bands scaled apart, as two threads do, make the same picture as one pass,
 // into a target whose rows are longer than the box (the window around it).
 TEST(PictureScalerTest, BandsMakeTheSamePictureAsOnePass) {
