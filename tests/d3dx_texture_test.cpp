@@ -14,6 +14,7 @@
 #include "compat/d3dx/texture_load.h"
 #include "compat/run_config.h"
 #include "support/device_fixture.h"
+#include "support/held_worker.h"
 #include "support/temp_files.h"
 #include "support/test_images.h"
 
@@ -482,6 +483,24 @@ TEST_F(D3dxHighResolutionTest, ReadyLoadsAreMadeOneACallAndDroppedOnesNever) {
   dropped.reset();
   makeNext();  // the kept one: the dropped one's picture came first
   EXPECT_FALSE(compat::d3dx::MakeOneReadyTexture());
+}
+
+// Between frames only what the worker has finished is made: a picture it has not reached yet is
+// left to it, not made on the drawing thread (a stall in the frame that happens to call).
+TEST_F(D3dxHighResolutionTest, BetweenFramesAPictureTheWorkerHasNotFinishedIsLeftToIt) {
+  Write("hd/Q.bmp", SolidBmp(16, 8, kLarge));
+  test_support::HeldWorker worker;
+  std::shared_ptr<compat::d3dx::TextureLoad> load;
+  IDirect3DTexture8* none = nullptr;
+  ASSERT_EQ(compat::d3dx::BeginTextureFromFile(device, "Data\\Q.bmp", 4, 2, D3DFMT_UNKNOWN,
+                                               D3DPOOL_MANAGED, &none, load),
+            D3D_OK);
+  ASSERT_NE(load, nullptr);
+  ASSERT_FALSE(compat::d3dx::MakeOneReadyTexture()) << "made before the worker reached it";
+  worker.Release();
+  while (!compat::d3dx::MakeOneReadyTexture()) std::this_thread::yield();
+  ASSERT_EQ(compat::d3dx::FinishTexture(*load, &texture), D3D_OK);
+  EXPECT_EQ(Description().Width, 12u);
 }
 
 }  // namespace
