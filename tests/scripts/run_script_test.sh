@@ -60,8 +60,11 @@ check "no display: --help"         "" "" 0 "--help"                          "" 
 check "no display: --version"      "" "" 0 "--version"                       ""                "$shown" -- --version
 check "no display: --frames"       "" "" 0 "--frames out --to 2"             ""                "$shown" -- --frames out --to 2
 check "no display: --capture"      "" "" 0 "--capture=my.mp4"                ""                "$shown" -- --capture=my.mp4
+check "no display: --frames="      "" "" 0 "--frames=out"                    ""                "$shown" -- --frames=out
 check "no display: options kept"   "" "" 0 "--capture morvane.mp4 --msaa 4"  "$shown"          "" -- --msaa 4
 check "no display: --windowed"     "" "" 0 "--capture morvane.mp4 --silent"  "needs a display" "" -- --windowed --silent
+check "no display: --stats"        "" "" 0 "--capture morvane.mp4"           "--stats: the live show needs a display" "" -- --stats
+check "no display: --vsync"        "" "" 0 "--capture morvane.mp4 --fps 30"  "--vsync: the live show needs a display" "" -- --vsync --fps 30
 check "no display: a failed video" "" "ffmpeg-failed" 1 "--capture morvane.mp4"  "ffmpeg-failed"       "$shown" --
 check "display: live"              ":9" "" 0 "--windowed"                    ""                "$shown" -- --windowed
 
