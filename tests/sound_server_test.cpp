@@ -36,6 +36,8 @@ constexpr int kScreenHeight = 480;
 constexpr auto kListen = std::chrono::seconds(10);
 constexpr auto kWindowDeadline = std::chrono::seconds(20);
 constexpr auto kEndDeadline = std::chrono::seconds(10);
+// From the window to the first sound: on a busy machine the sound starts well after the window.
+constexpr auto kSoundDeadline = std::chrono::seconds(30);
 // After Escape, so that the recording holds the end of the sound.
 constexpr auto kRecordingTail = std::chrono::milliseconds(500);
 constexpr std::size_t kSamplesPerSecond = std::size_t(kRecordedRate) * kRecordedChannels;
@@ -50,6 +52,7 @@ constexpr std::size_t kProbeSamples = kSamplesPerSecond / 20;
 constexpr std::size_t kBlockSamples = kSamplesPerSecond / 100;
 
 const char* const kTitle = "Morvane by Quillark";
+const char* const kShowsStream = "application.name = \"Morvane\"";
 
 std::string MusicFile() {
   return (fs::path(MORVANE_EXECUTABLE).parent_path() / "Data" / "Demo.mp3").string();
@@ -76,18 +79,28 @@ std::size_t Find(const std::vector<short>& samples, const short* probe, std::siz
   return std::string::npos;
 }
 
-// A server, and the SDL audio driver the show reaches it through.
+// A server, the SDL audio driver the show reaches it through, and the device the show must open
+// there: the buffer that keeps the sound whole on a busy machine, and how much of it is still to
+// be heard when a buffer is handed over (measured for each driver: the picture waits for it).
 struct ServerCase {
   const char* name;
   test_support::SoundServerKind kind;
   const char* sdlDriver;
+  const char* device;
 };
 
 const ServerCase kServers[] = {
-    {"PulseAudio", test_support::SoundServerKind::PulseAudio, "pulseaudio"},
-    {"PipeWireThroughItsPulseAudioService", test_support::SoundServerKind::PipeWire, "pulseaudio"},
-    {"PipeWire", test_support::SoundServerKind::PipeWire, "pipewire"},
+    {"PulseAudio", test_support::SoundServerKind::PulseAudio, "pulseaudio",
+     "SDL's pulseaudio driver at 44100 Hz, 8192 frames a buffer, 1.66 buffers"},
+    {"PipeWireThroughItsPulseAudioService", test_support::SoundServerKind::PipeWire, "pulseaudio",
+     "SDL's pulseaudio driver at 44100 Hz, 8192 frames a buffer, 1.66 buffers"},
+    {"PipeWire", test_support::SoundServerKind::PipeWire, "pipewire",
+     "SDL's pipewire driver at 44100 Hz, 4096 frames a buffer, 1.26 buffers"},
 };
+
+bool IsPipeWireDriver(const ServerCase& server) {
+  return std::string(server.sdlDriver) == "pipewire";
+}
 
 void PrintTo(const ServerCase& server, std::ostream* out) { *out << server.name; }
 
@@ -139,22 +152,37 @@ class SoundServerTest : public ::testing::TestWithParam<ServerCase> {
 
   // The show as it plays by default, full screen with its music, on an X server of its own.
   test_support::RunningProgram StartShow(std::string& window,
-                                         std::vector<std::string> environment = {}) {
+                                         std::vector<std::string> environment = {},
+                                         const std::vector<std::string>& options = {}) {
     program = test_support::CopyProgram(folder + "/program");
     test_support::LinkBuiltData(program);
     EXPECT_TRUE(x.Start(kScreenWidth, kScreenHeight, folder + "/x", error)) << error;
     for (const std::string& entry : x.Environment()) environment.push_back(entry);
     for (const std::string& entry : server.Environment()) environment.push_back(entry);
     test_support::RunningProgram show =
-        test_support::StartProgram(program.executable, {}, environment, folder + "/show.txt");
+        test_support::StartProgram(program.executable, options, environment, folder + "/show.txt");
     EXPECT_TRUE(x.FindWindow(kTitle, kWindowDeadline, window, error)) << error;
     return show;
   }
 
-  void EndWithEscape(test_support::RunningProgram& show, const std::string& window) {
+  test_support::ProgramEnd EndWithEscape(test_support::RunningProgram& show,
+                                         const std::string& window) {
     test_support::ProgramEnd end;
     EXPECT_TRUE(x.EndWithEscape(show, window, kEndDeadline, end, error)) << error;
     EXPECT_EQ(test_support::Describe(end), "exit status 0") << end.errors;
+    return end;
+  }
+
+  // The streams as the server lists them, once the show's is among them (or at the deadline).
+  std::string Streams() {
+    const auto deadline = std::chrono::steady_clock::now() + kSoundDeadline;
+    std::string streams;
+    while (server.RunClient({"pactl", "list", "sink-inputs"}, streams, error) &&
+           streams.find(kShowsStream) == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return streams;
   }
 
   const std::string folder = test_support::TempPath("sound");
@@ -169,8 +197,11 @@ TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   ASSERT_TRUE(server.StartRecording(raw, error)) << error;
   const std::string positionLog = folder + "/positions.txt";
   std::string window;
-  test_support::RunningProgram show = StartShow(window, {"MORVANE_POSITION_LOG=" + positionLog});
+  test_support::RunningProgram show =
+      StartShow(window, {"MORVANE_POSITION_LOG=" + positionLog}, {"--debug"});
   ASSERT_FALSE(window.empty());
+  // Ten seconds from the first sound, however late a busy machine starts it.
+  ASSERT_TRUE(test_support::WaitForSound(raw, kSoundDeadline)) << "no sound was heard";
   std::this_thread::sleep_for(kListen);
   // Where the system grants real time (it did to the test's server), the show's thread that
   // fills the device has it: a busy machine's other work otherwise broke the sound up.
@@ -178,17 +209,19 @@ TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
     EXPECT_TRUE(HasRealTimeThread(show));
   }
   // The server lists the stream under the show's name.
-  std::string streams;
-  EXPECT_TRUE(server.RunClient({"pactl", "list", "sink-inputs"}, streams, error)) << error;
-  EXPECT_NE(streams.find("application.name = \"Morvane\""), std::string::npos) << streams;
+  const std::string streams = Streams();
+  EXPECT_NE(streams.find(kShowsStream), std::string::npos) << streams;
   // Through SDL's PipeWire driver the stream caps the graph's cycle: what the picture allows for
   // in flight then holds whatever other streams ask for.
-  if (std::string(GetParam().sdlDriver) == "pipewire") {
+  if (IsPipeWireDriver(GetParam())) {
     EXPECT_NE(streams.find("node.latency = \"1024/" + std::to_string(kRecordedRate) + "\""),
               std::string::npos)
         << streams;
   }
-  EndWithEscape(show, window);
+  const test_support::ProgramEnd ended = EndWithEscape(show, window);
+  EXPECT_NE(ended.errors.find(std::string("Morvane: sound through ") + GetParam().device),
+            std::string::npos)
+      << ended.errors;
   std::this_thread::sleep_for(kRecordingTail);
   server.StopRecording();
 
@@ -255,6 +288,19 @@ TEST_P(SoundServerTest, WhenTheServerGoesAwayTheShowPlaysOnInSilence) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(x.Screenshot(folder + "/after.png", after, error)) << error;
   EXPECT_NE(before.rgb, after.rgb) << "the picture stood still after the server went away";
+  EndWithEscape(show, window);
+}
+
+// A viewer who set PipeWire's cycle for themselves keeps it: the show caps the cycle only when
+// nobody chose one.
+TEST_P(SoundServerTest, TheViewersOwnPipeWireCycleIsKept) {
+  if (!IsPipeWireDriver(GetParam())) GTEST_SKIP() << "only SDL's PipeWire driver reads it";
+  const std::string viewers = "2048/" + std::to_string(kRecordedRate);
+  std::string window;
+  test_support::RunningProgram show = StartShow(window, {"PIPEWIRE_LATENCY=" + viewers});
+  ASSERT_FALSE(window.empty());
+  const std::string streams = Streams();
+  EXPECT_NE(streams.find("node.latency = \"" + viewers + "\""), std::string::npos) << streams;
   EndWithEscape(show, window);
 }
 

@@ -249,4 +249,20 @@ std::vector<short> ReadRecording(const std::string& rawFile) {
   return samples;
 }
 
+bool WaitForSound(const std::string& rawFile, std::chrono::seconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  std::streamoff checked = 0;
+  for (;;) {
+    std::ifstream file(rawFile, std::ios::binary);
+    file.seekg(checked);
+    short sample = 0;
+    while (file.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+      if (sample != 0) return true;
+      checked += static_cast<std::streamoff>(sizeof sample);
+    }
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
 }  // namespace test_support

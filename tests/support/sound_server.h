@@ -5,6 +5,7 @@
 // with the object, whichever way the test leaves.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -76,5 +77,8 @@ class SoundServer {
 
 // The samples of a raw recording, interleaved.
 std::vector<short> ReadRecording(const std::string& rawFile);
+// Waits until the recording holds sound that is not silence, however long a busy machine takes
+// to start the player; false at the deadline.
+bool WaitForSound(const std::string& rawFile, std::chrono::seconds deadline);
 
 }  // namespace test_support

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace compat::bass {
 
@@ -15,6 +16,7 @@ struct AudioOutput {
   int rate = 0;
   int bufferFrames = 0;    // the device's buffer: what the mixing function fills at a time
   int inFlightFrames = 0;  // what is still to be heard when a buffer has just been filled
+  std::string driver;      // what plays it, as the platform names it
   MixFunction mix = nullptr;
   void* mixUser = nullptr;
 };

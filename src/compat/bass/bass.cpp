@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "compat/bass/bass_state.h"
@@ -13,6 +14,7 @@
 #include "compat/bass/source_bytes.h"
 #include "compat/clock.h"
 #include "compat/run_config.h"
+#include "compat/win32/win32.h"
 
 using compat::bass::AudioLock;
 using compat::bass::BassState;
@@ -41,6 +43,19 @@ BOOL Succeed() {
 bool WantsOutputDevice(int device) {
   return device != 0 && !compat::CurrentRunConfig().silent &&
          compat::CurrentClockMode() == compat::ClockMode::Real;
+}
+
+// What the picture takes to be heard at each moment rests on these figures: said on the
+// debugger output, for a viewer who finds the picture ahead of or behind the sound.
+void SayDevice(const compat::bass::AudioOutput& output) {
+  if (output.bufferFrames == 0) return;  // a device that tells its own position
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "Morvane: sound through %s at %d Hz, %d frames a buffer, %.2f buffers still to be "
+                "heard at each handover\n",
+                output.driver.c_str(), output.rate, output.bufferFrames,
+                static_cast<double>(output.inFlightFrames) / output.bufferFrames);
+  OutputDebugStringA(text);
 }
 
 Channel* FindOrFail(DWORD handle) {
@@ -99,6 +114,7 @@ BOOL BASS_Init(int device, DWORD frequency, DWORD /*flags*/, HWND /*window*/) {
     const int error =
         compat::bass::OpenAudioOutput(state.output, rate, compat::bass::MixPlayingChannels, &state);
     if (error != BASS_OK) return Fail(error);
+    SayDevice(state.output);
   }
   state.initialised = true;
   state.outputRunning = false;

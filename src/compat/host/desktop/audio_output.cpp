@@ -94,7 +94,8 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return BASS_ERROR_DRIVER;
   output.mix = mix;
   output.mixUser = mixUser;
-  const DeviceBuffer buffer = BufferFor(SDL_GetCurrentAudioDriver());
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const DeviceBuffer buffer = BufferFor(driver);
   CapPipeWireCycle(buffer, frequency);
 
   SDL_AudioSpec wanted{};
@@ -116,6 +117,7 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   output.rate = obtained.freq;
   output.bufferFrames = obtained.samples;
   output.inFlightFrames = obtained.samples * buffer.inFlightPercent / 100;
+  output.driver = std::string("SDL's ") + (driver ? driver : "unnamed") + " driver";
   return BASS_OK;
 }
 

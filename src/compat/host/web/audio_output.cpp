@@ -33,6 +33,7 @@ int OpenAudioOutput(AudioOutput& output, int frequency, MixFunction mix, void* m
   output.rate = pageRate > 0 ? pageRate : frequency;
   output.bufferFrames = 0;
   output.inFlightFrames = 0;
+  output.driver = "the page's audio context";
   output.mix = mix;
   output.mixUser = mixUser;
   SetPageAudioPaused(1);
