@@ -29,6 +29,8 @@ constexpr auto kWindowDeadline = std::chrono::seconds(30);
 // frames came later than 20 s.
 constexpr auto kPictureDeadline = std::chrono::seconds(60);
 constexpr auto kEndDeadline = std::chrono::seconds(10);
+// From a window going to the bars it left painted again: a few frames.
+constexpr auto kBarsDeadline = std::chrono::seconds(10);
 
 class LiveWindowTest : public ::testing::Test {
  protected:
@@ -130,6 +132,40 @@ TEST_F(LiveWindowTest, WindowTallerThanThePictureShowsItAcrossItsWidth) {
   Tool({"xdotool", "windowsize", "--sync", window, std::to_string(kWidth),
         std::to_string(kHeight)});
   Seen(frame, BoxAt(0, (kHeight - kWidth * 3 / 4) / 2, kWidth, kWidth * 3 / 4), window);
+  EndWithEscape(show, window);
+}
+
+// Another window passing over the bars leaves nothing of itself behind: only the picture's box
+// is sent with each frame, so the show must paint the bars again when the server says they
+// were exposed.
+TEST_F(LiveWindowTest, BarsAreBlackAgainOnceAnotherWindowPassedOverThem) {
+  constexpr int kWidth = 1920;
+  constexpr int kHeight = 1080;
+  const char* const kPassing = "Passing window";
+  ASSERT_TRUE(x.Start(kWidth, kHeight, folder + "/x", error)) << error;
+  const Picture frame = FrameFile({}, "frame");
+  test_support::RunningProgram show = StartShow({});
+  std::string window;
+  ASSERT_TRUE(x.FindWindow(kTitle, kWindowDeadline, window, error)) << error;
+  Seen(frame, BoxAt(240, 0, 1440, 1080));
+  // A red window over the left bar and the edge of the picture, from ffplay (which is SDL's too).
+  const auto litInLeftBar = [&] {
+    Picture shot;
+    EXPECT_TRUE(x.Screenshot(folder + "/bars.png", shot, error)) << error;
+    return test_support::LitPixels(shot, BoxAt(0, 0, 240, kHeight));
+  };
+  test_support::RunningProgram passing = test_support::StartProgram(
+      "ffplay",
+      {"-loglevel", "error", "-an", "-noborder", "-window_title", kPassing, "-left", "0", "-top",
+       "100", "-f", "lavfi", "-i", "color=c=red:s=400x600"},
+      x.Environment(), folder + "/passing.txt");
+  std::string other;
+  ASSERT_TRUE(x.FindWindow(kPassing, kWindowDeadline, other, error)) << error;
+  ASSERT_TRUE(test_support::WaitUntil([&] { return litInLeftBar() > 0; }, kPictureDeadline))
+      << "the passing window was never seen over the bar";
+  passing.Stop();
+  EXPECT_TRUE(test_support::WaitUntil([&] { return litInLeftBar() == 0; }, kBarsDeadline))
+      << litInLeftBar() << " pixels of the bar kept what the passing window left there";
   EndWithEscape(show, window);
 }
 

@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kCompositorReadyDeadline = std::chrono::seconds(20);
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kOutputWindowDeadline = std::chrono::seconds(20);
 // Alone in a runtime folder of its own, the socket's name cannot meet another compositor's.
 const char* const kSocketName = "wayland-test";
 const char* const kOutputWindowClass = "Weston Compositor";
@@ -82,12 +83,10 @@ bool WaylandServer::Start(int width, int height, int scale, const std::string& f
     return false;
   }
   if (!WaitUntilListening(error)) return false;
-  std::string found;
-  if (!x_.RunTool({"xdotool", "search", "--sync", "--class", kOutputWindowClass}, found, error)) {
-    error = "no window of weston's output: " + error;
+  if (!x_.FindWindowOfClass(kOutputWindowClass, kOutputWindowDeadline, outputWindow_, error)) {
+    error = "weston's output: " + error;
     return false;
   }
-  outputWindow_ = found.substr(0, found.find('\n'));
   // The keyboard's focus once, before any window is shown: weston's X11 back end takes it in
   // two X events (the focus, then the keys held), and a key pressed while it moves is lost, and
   // the Wayland window may be left without the keyboard (one run in four, here).

@@ -17,6 +17,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kServerReadyDeadline = std::chrono::seconds(10);
 constexpr auto kWindowManagerReadyDeadline = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+constexpr auto kAskAgainInterval = std::chrono::milliseconds(100);
+// One search of the windows: quick, unless the server is stuck.
+constexpr auto kToolDeadline = std::chrono::seconds(10);
 constexpr int kColourDepth = 24;
 constexpr std::size_t kBytesPerPixel = 3;
 // Display numbers tried for one that leads nowhere; far above those servers usually take.
@@ -64,6 +67,27 @@ Box NonBlackBox(const Picture& picture) {
     }
   }
   return box.Empty() ? Box{} : box;
+}
+
+int LitPixels(const Picture& picture, const Box& area) {
+  int lit = 0;
+  for (int y = std::max(area.top, 0); y <= std::min(area.bottom, picture.height - 1); ++y) {
+    for (int x = std::max(area.left, 0); x <= std::min(area.right, picture.width - 1); ++x) {
+      const std::size_t index = static_cast<std::size_t>(y * picture.width + x) * kBytesPerPixel;
+      const std::uint8_t* pixel = &picture.rgb[index];
+      if (pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0) ++lit;
+    }
+  }
+  return lit;
+}
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds deadline) {
+  const Clock::time_point end = Clock::now() + deadline;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(kAskAgainInterval);
+  }
+  return true;
 }
 
 std::string UnusedDisplay() {
@@ -162,13 +186,35 @@ bool XServer::EndWithEscape(RunningProgram& program, const std::string& window,
 
 bool XServer::FindWindow(const std::string& title, std::chrono::seconds deadline,
                          std::string& window, std::string& error) {
-  std::string found;
-  if (!RunTool({"xdotool", "search", "--sync", "--name", title}, found, error, deadline)) {
-    error = "no window named \"" + title + "\": " + error;
-    return false;
+  if (Search({"--name", title}, deadline, window, error)) return true;
+  error = "no window named \"" + title + "\": " + error;
+  return false;
+}
+
+bool XServer::FindWindowOfClass(const std::string& windowClass, std::chrono::seconds deadline,
+                                std::string& window, std::string& error) {
+  if (Search({"--class", windowClass}, deadline, window, error)) return true;
+  error = "no window of class \"" + windowClass + "\": " + error;
+  return false;
+}
+
+// xdotool gives up at the first X error, and a window that goes between its listing and its
+// reading raises one (BadWindow: a window of the program's own start, or of another program);
+// so the search is made again until the deadline, rather than waited for once with --sync.
+bool XServer::Search(const std::vector<std::string>& criteria, std::chrono::seconds deadline,
+                     std::string& window, std::string& error) {
+  std::vector<std::string> command = {"xdotool", "search"};
+  command.insert(command.end(), criteria.begin(), criteria.end());
+  const Clock::time_point end = Clock::now() + deadline;
+  for (;;) {
+    std::string found;
+    if (RunTool(command, found, error, kToolDeadline) && !found.empty()) {
+      window = found.substr(0, found.find('\n'));
+      return true;
+    }
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(kAskAgainInterval);
   }
-  window = found.substr(0, found.find('\n'));
-  return true;
 }
 
 bool XServer::Screenshot(const std::string& path, Picture& picture, std::string& error,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ std::string Describe(const Box& box);
 
 // The smallest box holding every pixel that is not pure black.
 Box NonBlackBox(const Picture& picture);
+// How many pixels of the area are not pure black.
+int LitPixels(const Picture& picture, const Box& area);
+
+// Asks again every few frames' time until the answer is yes; false at the deadline.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds deadline);
 
 // A display number that no X server on this machine holds, for a DISPLAY that leads nowhere.
 std::string UnusedDisplay();
@@ -59,11 +65,17 @@ class XServer {
   // The id of the first window whose title matches, waiting for one until the deadline.
   bool FindWindow(const std::string& title, std::chrono::seconds deadline, std::string& window,
                   std::string& error);
+  // The same, by the window's class.
+  bool FindWindowOfClass(const std::string& windowClass, std::chrono::seconds deadline,
+                         std::string& window, std::string& error);
   // The whole screen, or only the inside of a window, saved at path and read back.
   bool Screenshot(const std::string& path, Picture& picture, std::string& error,
                   const std::string& window = "");
 
  private:
+  // xdotool search with these criteria, repeated until a window is found or the deadline.
+  bool Search(const std::vector<std::string>& criteria, std::chrono::seconds deadline,
+              std::string& window, std::string& error);
   std::string NextScratchFile();
 
   std::string folder_;
