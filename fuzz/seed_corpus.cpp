@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/bmp_format.h"
 #include "formats/msh_format.h"
 #include "support/test_images.h"
 #include "support/test_mp3.h"
 
 namespace {
 
+namespace bmp = formats::bmp;
 namespace msh = formats::msh;
 using Bytes = std::vector<std::uint8_t>;
 using formats::AppendInt32;
@@ -73,12 +75,12 @@ std::vector<Seed> HeightmapSeeds() {
   };
 }
 
-// --- bitmaps ----------------------------------------------------------------------------------
+// --- bitmaps (formats/bmp_format.h) -----------------------------------------------------------
 
 const std::vector<std::uint32_t> kFourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
 Bytes Indexed(std::uint16_t bits, std::int32_t width, std::int32_t height, const Bytes& rows,
-              std::uint32_t headerSize = 40) {
+              std::uint32_t headerSize = bmp::kInfoHeaderBytes) {
   BmpParts parts;
   parts.headerSize = headerSize;
   parts.width = width;
@@ -94,7 +96,7 @@ Bytes Rle(std::uint16_t bits, std::int32_t width, std::int32_t height, const Byt
   parts.width = width;
   parts.height = height;
   parts.bitsPerPixel = bits;
-  parts.compression = bits == 8 ? 1 : 2;
+  parts.compression = bits == 8 ? bmp::kRle8 : bmp::kRle4;
   parts.palette = kFourColours;
   parts.pixels = data;
   return BuildBmp(parts);
@@ -125,24 +127,29 @@ std::vector<Seed> BmpSeeds() {
       {"4bit.bmp", Indexed(4, 3, 2, PaddedRows({{0x01, 0x20}, {0x32, 0x10}})),
        SeedOutcome::Accepted},
       {"8bit.bmp", Indexed(8, 3, 2, PaddedRows({{0, 1, 2}, {3, 2, 1}})), SeedOutcome::Accepted},
-      {"8bit-core.bmp", Indexed(8, 2, 1, PaddedRows({{1, 3}}), 12), SeedOutcome::Accepted},
+      {"8bit-core.bmp", Indexed(8, 2, 1, PaddedRows({{1, 3}}), bmp::kCoreHeaderBytes),
+       SeedOutcome::Accepted},
       {"rle8.bmp", Rle(8, 5, 2, rle8), SeedOutcome::Accepted},
       {"rle4.bmp", Rle(4, 6, 2, rle4), SeedOutcome::Accepted},
-      {"16bit-555.bmp", Masked(40, 16, 0, {}, 1, PaddedRows({{0x1F, 0x7C, 0xE0, 0x03}})),
+      {"16bit-555.bmp",
+       Masked(bmp::kInfoHeaderBytes, 16, bmp::kRgb, {}, 1, PaddedRows({{0x1F, 0x7C, 0xE0, 0x03}})),
        SeedOutcome::Accepted},
       {"16bit-565.bmp",
-       Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 1, PaddedRows({{0x1F, 0xF8, 0xE0, 0x07}})),
+       Masked(bmp::kInfoHeaderBytes, 16, bmp::kBitFields, {0xF800, 0x07E0, 0x001F}, 1,
+              PaddedRows({{0x1F, 0xF8, 0xE0, 0x07}})),
        SeedOutcome::Accepted},
       {"24bit.bmp", rgb24, SeedOutcome::Accepted},
       {"32bit-alpha-v5-top-down.bmp",
-       Masked(124, 32, 6, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, -2,
+       Masked(bmp::kV5HeaderBytes, 32, bmp::kAlphaBitFields,
+              {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, -2,
               {1, 2, 3, 0x80, 4, 5, 6, 0xFF, 7, 8, 9, 0, 10, 11, 12, 0x40}),
        SeedOutcome::Accepted},
       {"cut-pixels.bmp", Truncated(rgb24, rgb24.size() - 3), SeedOutcome::Refused},
       {"index-past-palette.bmp", Indexed(8, 2, 1, PaddedRows({{0, 9}})), SeedOutcome::Refused},
       {"rle8-delta-outside.bmp", Rle(8, 4, 2, {0, 2, 9, 0, 0, 1}), SeedOutcome::Refused},
       {"overlapping-masks.bmp",
-       Masked(40, 16, 3, {0xF800, 0x0FE0, 0x001F}, 1, PaddedRows({{0, 0, 0, 0}})),
+       Masked(bmp::kInfoHeaderBytes, 16, bmp::kBitFields, {0xF800, 0x0FE0, 0x001F}, 1,
+              PaddedRows({{0, 0, 0, 0}})),
        SeedOutcome::Refused},
       {"zero-height.bmp", Indexed(8, 2, 0, {}), SeedOutcome::Refused},
   };

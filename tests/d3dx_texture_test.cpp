@@ -13,6 +13,7 @@
 #include "compat/d3dx/high_resolution.h"
 #include "compat/d3dx/texture_load.h"
 #include "compat/run_config.h"
+#include "formats/bmp_format.h"
 #include "support/device_fixture.h"
 #include "support/held_worker.h"
 #include "support/temp_files.h"
@@ -214,9 +215,9 @@ TEST_F(D3dxTextureTest, TheFileContentDecidesTheFormatNotTheName) {
 
 TEST_F(D3dxTextureTest, ABitmapWithAnAlphaMaskGivesAnAlphaTexture) {
   test_support::BmpParts parts;
-  parts.headerSize = 124;
+  parts.headerSize = formats::bmp::kV5HeaderBytes;
   parts.bitsPerPixel = 32;
-  parts.compression = 3;
+  parts.compression = formats::bmp::kBitFields;
   parts.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
   parts.width = 2;
   parts.height = 1;

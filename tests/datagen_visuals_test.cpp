@@ -20,6 +20,7 @@
 #include "catalog.h"
 #include "compat/d3dx/image.h"
 #include "compat/d3dx/image_file.h"
+#include "formats/bmp_format.h"
 #include "formats/heightmap_format.h"
 #include "render/math_helpers.h"
 #include "render/mesh.h"
@@ -33,6 +34,7 @@ void PrintTo(const TextureEntry& entry, std::ostream* out) { *out << entry.name;
 
 namespace {
 
+namespace bmp = formats::bmp;
 using Bytes = std::vector<std::uint8_t>;
 using formats::heightmap::kTerrainBytes;
 using formats::heightmap::kTerrainDivisor;
@@ -60,13 +62,6 @@ Bytes ReadData(const std::string& name) {
   Bytes bytes;
   compat::d3dx::ReadWholeFile(DataPath(name), bytes);
   return bytes;
-}
-
-std::uint32_t Le32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-std::uint16_t Le16(const Bytes& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
 struct V3 {
@@ -340,13 +335,14 @@ TEST_P(DatagenTextureTest, IsAPlainBottomUpBitmapOrABaselineJpeg) {
     const std::uint32_t stride = (static_cast<std::uint32_t>(entry.width) * 3 + 3) & ~3u;
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
-    EXPECT_EQ(Le32(b, 2), b.size());
-    EXPECT_EQ(Le32(b, 10), 54u);
-    EXPECT_EQ(Le32(b, 14), 40u);
-    EXPECT_EQ(static_cast<std::int32_t>(Le32(b, 18)), entry.width);
-    EXPECT_EQ(static_cast<std::int32_t>(Le32(b, 22)), entry.height) << "positive: bottom-up";
-    EXPECT_EQ(Le16(b, 28), 24);
-    EXPECT_EQ(Le32(b, 30), 0u) << "uncompressed";
+    const auto header = [&b](std::size_t field) { return b.data() + bmp::InFile(field); };
+    EXPECT_EQ(formats::ReadUint32(b.data() + bmp::kFileSizeField), b.size());
+    EXPECT_EQ(formats::ReadUint32(b.data() + bmp::kPixelOffsetField), 54u);
+    EXPECT_EQ(formats::ReadUint32(header(bmp::kHeaderSizeField)), 40u);
+    EXPECT_EQ(formats::ReadInt32(header(bmp::kWidthField)), entry.width);
+    EXPECT_EQ(formats::ReadInt32(header(bmp::kHeightField)), entry.height) << "positive: bottom-up";
+    EXPECT_EQ(formats::ReadUint16(header(bmp::kBitsField)), 24);
+    EXPECT_EQ(formats::ReadUint32(header(bmp::kCompressionField)), 0u) << "uncompressed";
     EXPECT_EQ(b.size(), 54u + stride * static_cast<std::uint32_t>(entry.height));
     return;
   }

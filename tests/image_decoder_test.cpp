@@ -9,10 +9,25 @@
 #include "compat/d3dx/bmp_decoder.h"
 #include "compat/d3dx/image_file.h"
 #include "compat/d3dx/jpeg_decoder.h"
+#include "formats/bmp_format.h"
 #include "support/test_images.h"
 
 namespace {
 
+namespace bmp = formats::bmp;
+using bmp::kAlphaBitFields;
+using bmp::kBitFields;
+using bmp::kCoreHeaderBytes;
+using bmp::kFileHeaderBytes;
+using bmp::kInfoHeaderBytes;
+using bmp::kJpeg;
+using bmp::kPng;
+using bmp::kRgb;
+using bmp::kRgbaMasksHeaderBytes;
+using bmp::kRle4;
+using bmp::kRle8;
+using bmp::kV4HeaderBytes;
+using bmp::kV5HeaderBytes;
 using compat::d3dx::DecodeBmp;
 using compat::d3dx::DecodeJpeg;
 using compat::d3dx::Image;
@@ -43,7 +58,7 @@ BmpParts Palettised(std::uint16_t bits, std::int32_t width, std::int32_t height,
 }
 
 BmpParts Rle(std::uint32_t compression, std::int32_t width, std::int32_t height, Bytes data) {
-  BmpParts parts = Palettised(compression == 1 ? 8 : 4, width, height, std::move(data));
+  BmpParts parts = Palettised(compression == kRle8 ? 8 : 4, width, height, std::move(data));
   parts.compression = compression;
   return parts;
 }
@@ -64,7 +79,7 @@ BmpParts Masked(std::uint32_t headerSize, std::uint16_t bits, std::uint32_t comp
 BmpParts Core(std::uint16_t bits, std::int32_t width, std::int32_t height, Bytes pixels,
               std::vector<std::uint32_t> palette) {
   BmpParts parts = Palettised(bits, width, height, std::move(pixels), std::move(palette));
-  parts.headerSize = 12;
+  parts.headerSize = kCoreHeaderBytes;
   parts.coloursUsed = 0;
   return parts;
 }
@@ -134,12 +149,13 @@ std::vector<GoodBmp> GoodBmps() {
        1,
        {o(kP3), o(kP0)}},
       {"16 bits 5-5-5",
-       Masked(40, 16, 0, {}, 3, PaddedRows({{0x00, 0x7C, 0x10, 0x02, 0xFF, 0xFF}})),
+       Masked(kInfoHeaderBytes, 16, kRgb, {}, 3,
+              PaddedRows({{0x00, 0x7C, 0x10, 0x02, 0xFF, 0xFF}})),
        3,
        1,
        {0xFFFF0000, 0xFF008484, 0xFFFFFFFF}},  // the top bit is unused
       {"16 bits 5-6-5 bit fields",
-       Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 3,
+       Masked(kInfoHeaderBytes, 16, kBitFields, {0xF800, 0x07E0, 0x001F}, 3,
               PaddedRows({{0x00, 0xF8, 0xE0, 0x07, 0x10, 0x84}})),
        3,
        1,
@@ -151,43 +167,46 @@ std::vector<GoodBmp> GoodBmps() {
        {0xFF030201, 0xFF060504, 0xFF090807, 0xFF0C0B0A, 0xFF0F0E0D, 0xFF121110}},
       {"24 bits, top-down", TopDown24(), 2, 2, {0xFF030201, 0xFF060504, 0xFF090807, 0xFF000000}},
       {"32 bits plain: the fourth byte is unused",
-       Masked(40, 32, 0, {}, 2, {0x01, 0x02, 0x03, 0x12, 0x04, 0x05, 0x06, 0x00}),
+       Masked(kInfoHeaderBytes, 32, kRgb, {}, 2, {0x01, 0x02, 0x03, 0x12, 0x04, 0x05, 0x06, 0x00}),
        2,
        1,
        {0xFF030201, 0xFF060504}},
       {"32 bits, bit fields in another order",
-       Masked(40, 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, 1, {0x11, 0x22, 0x33, 0x44}),
+       Masked(kInfoHeaderBytes, 32, kBitFields, {0x000000FF, 0x0000FF00, 0x00FF0000}, 1,
+              {0x11, 0x22, 0x33, 0x44}),
        1,
        1,
        {0xFF112233}},
       {"32 bits, alpha bit fields after an info header",
-       Masked(40, 32, 6, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 1,
-              {0x11, 0x22, 0x33, 0x44}),
+       Masked(kInfoHeaderBytes, 32, kAlphaBitFields,
+              {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 1, {0x11, 0x22, 0x33, 0x44}),
        1,
        1,
        {0x44332211},
        true},
       {"32 bits, V4 header with an alpha mask",
-       Masked(108, 32, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 2,
+       Masked(kV4HeaderBytes, 32, kBitFields, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 2,
               {0x01, 0x02, 0x03, 0x80, 0x04, 0x05, 0x06, 0x00}),
        2,
        1,
        {0x80030201, 0x00060504},
        true},
       {"32 bits, V5 header with an alpha mask",
-       Masked(124, 32, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 1,
+       Masked(kV5HeaderBytes, 32, kBitFields, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 1,
               {0x01, 0x02, 0x03, 0xFE}),
        1,
        1,
        {0xFE030201},
        true},
       {"32 bits, V5 header without an alpha mask",
-       Masked(124, 32, 3, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 1, {0x01, 0x02, 0x03, 0xFE}),
+       Masked(kV5HeaderBytes, 32, kBitFields, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 1,
+              {0x01, 0x02, 0x03, 0xFE}),
        1,
        1,
        {0xFF030201}},
       {"16 bits, 5-6-5 in a V3 header",
-       Masked(56, 16, 3, {0xF800, 0x07E0, 0x001F, 0}, 1, {0x1F, 0x00, 0, 0}),
+       Masked(kRgbaMasksHeaderBytes, 16, kBitFields, {0xF800, 0x07E0, 0x001F, 0}, 1,
+              {0x1F, 0x00, 0, 0}),
        1,
        1,
        {0xFF0000FF}},
@@ -198,28 +217,28 @@ std::vector<GoodBmp> GoodBmps() {
        {o(kP1), o(kP2)}},
       {"core header, 24 bits", CoreRgb(), 1, 1, {0xFF0A0B0C}},
       {"RLE8: runs, literal with pad, end of line, delta, unfilled pixels",
-       Rle(1, 4, 3, {4, 1, 0, 0, 0, 3, 2, 0, 1, 0, 1, 3, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1}),
+       Rle(kRle8, 4, 3, {4, 1, 0, 0, 0, 3, 2, 0, 1, 0, 1, 3, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1}),
        4,
        3,
        {o(kP0), o(kP2), o(kP2), o(kP0), o(kP2), o(kP0), o(kP1), o(kP3), o(kP1), o(kP1), o(kP1),
         o(kP1)}},
       {"RLE8: delta upwards, then end of bitmap",
-       Rle(1, 3, 3, {0, 2, 1, 2, 1, 1, 0, 1}),
+       Rle(kRle8, 3, 3, {0, 2, 1, 2, 1, 1, 0, 1}),
        3,
        3,
        {o(kP0), o(kP1), o(kP0), o(kP0), o(kP0), o(kP0), o(kP0), o(kP0), o(kP0)}},
       {"RLE8: every row ended, no end-of-bitmap mark",
-       Rle(1, 2, 1, {2, 3, 0, 0}),
+       Rle(kRle8, 2, 1, {2, 3, 0, 0}),
        2,
        1,
        {o(kP3), o(kP3)}},
       {"RLE4: alternating runs and a literal",
-       Rle(2, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 2, 0x22, 0, 1}),
+       Rle(kRle4, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 2, 0x22, 0, 1}),
        5,
        2,
        {o(kP3), o(kP0), o(kP1), o(kP2), o(kP2), o(kP1), o(kP2), o(kP1), o(kP2), o(kP1)}},
       {"RLE4: odd literal padded to 16 bits",
-       Rle(2, 6, 1, {0, 5, 0x12, 0x30, 0x10, 0x00, 1, 0x33, 0, 1}),
+       Rle(kRle4, 6, 1, {0, 5, 0x12, 0x30, 0x10, 0x00, 1, 0x33, 0, 1}),
        6,
        1,
        {o(kP1), o(kP2), o(kP3), o(kP0), o(kP1), o(kP3)}},
@@ -273,8 +292,8 @@ TEST(BmpDecoder, RleDeltasMayEndOnTheEdgesOfThePicture) {
        {o(kP0), o(kP0), o(kP0), o(kP1), o(kP0), o(kP0)}},
   };
   for (const auto& c : cases) {
-    for (const auto& [compression, data] : {std::pair{1u, c.rle8}, std::pair{2u, c.rle4}}) {
-      SCOPED_TRACE(std::string(c.name) + (compression == 1 ? ", RLE8" : ", RLE4"));
+    for (const auto& [compression, data] : {std::pair{kRle8, c.rle8}, std::pair{kRle4, c.rle4}}) {
+      SCOPED_TRACE(std::string(c.name) + (compression == kRle8 ? ", RLE8" : ", RLE4"));
       const Bytes file = BuildBmp(Rle(compression, static_cast<std::int32_t>(c.width),
                                       static_cast<std::int32_t>(c.height), data));
       Image image;
@@ -289,9 +308,8 @@ TEST(BmpDecoder, RleDeltasMayEndOnTheEdgesOfThePicture) {
 }
 
 // Changes one little-endian field of a built file.
-Bytes Patched(Bytes file, std::size_t offset, std::uint32_t value, int byteCount = 4) {
-  for (int i = 0; i < byteCount; ++i)
-    file[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+Bytes Patched(Bytes file, std::size_t offset, std::uint32_t value, std::size_t byteCount = 4) {
+  formats::WriteUint(file.data() + offset, value, byteCount);
   return file;
 }
 
@@ -304,7 +322,7 @@ BmpParts Plain24(std::int32_t width, std::int32_t height) {
   BmpParts parts;
   parts.width = width;
   parts.height = height;
-  parts.pixels.assign(static_cast<std::size_t>((width * 3 + 3) / 4 * 4) * 2, 0x55);
+  parts.pixels.assign(bmp::RowStride(static_cast<std::uint32_t>(width), 24) * 2, 0x55);
   return parts;
 }
 
@@ -321,19 +339,19 @@ struct BadBmp {
 
 std::vector<BadBmp> BadBmps() {
   const Bytes good = BuildBmp(Plain24(2, 2));
-  constexpr std::size_t kOffsetField = 10;
-  constexpr std::size_t kWidthField = 18;
-  constexpr std::size_t kHeightField = 22;
-  constexpr std::size_t kBitsField = 28;
+  constexpr std::size_t kOffsetField = bmp::kPixelOffsetField;
+  constexpr std::size_t kWidthField = bmp::InFile(bmp::kWidthField);
+  constexpr std::size_t kHeightField = bmp::InFile(bmp::kHeightField);
+  constexpr std::size_t kBitsField = bmp::InFile(bmp::kBitsField);
   const auto bits16 = [](std::vector<std::uint32_t> masks) {
-    return BuildBmp(Masked(40, 16, 3, std::move(masks), 1, {0, 0, 0, 0}));
+    return BuildBmp(Masked(kInfoHeaderBytes, 16, kBitFields, std::move(masks), 1, {0, 0, 0, 0}));
   };
   return {
       {"empty", {}},
       {"only the signature", {'B', 'M'}},
       {"wrong signature", Patched(good, 0, 'B' | ('A' << 8), 2)},
       {"header cut short", Cut(good, 20)},
-      {"unknown header size", Patched(good, 14, 64)},
+      {"unknown header size", Patched(good, bmp::InFile(bmp::kHeaderSizeField), 64)},
       {"pixel data cut short", Cut(good, good.size() - 1)},
       {"data offset beyond the file", Patched(good, kOffsetField, 5000)},
       {"data offset inside the headers", Patched(good, kOffsetField, 20)},
@@ -348,34 +366,35 @@ std::vector<BadBmp> BadBmps() {
        Patched(Patched(good, kWidthField, 0x7FFFFFFF), kHeightField, 0x7FFFFFFF)},
       {"2 bits per pixel", Patched(good, kBitsField, 2, 2)},
       {"0 bits per pixel", Patched(good, kBitsField, 0, 2)},
-      {"embedded JPEG", BuildBmp(WithCompression(Plain24(2, 2), 4, 24))},
-      {"embedded PNG", BuildBmp(WithCompression(Plain24(2, 2), 5, 24))},
-      {"bit fields on 24 bits",
-       BuildBmp(Masked(40, 24, 3, {0xFF0000, 0xFF00, 0xFF}, 1, {0, 0, 0, 0}))},
-      {"bit-field masks missing", Cut(bits16({0xF800, 0x07E0, 0x001F}), 14 + 40 + 6)},
+      {"embedded JPEG", BuildBmp(WithCompression(Plain24(2, 2), kJpeg, 24))},
+      {"embedded PNG", BuildBmp(WithCompression(Plain24(2, 2), kPng, 24))},
+      {"bit fields on 24 bits", BuildBmp(Masked(kInfoHeaderBytes, 24, kBitFields,
+                                                {0xFF0000, 0xFF00, 0xFF}, 1, {0, 0, 0, 0}))},
+      {"bit-field masks missing",
+       Cut(bits16({0xF800, 0x07E0, 0x001F}), kFileHeaderBytes + kInfoHeaderBytes + 6)},
       {"overlapping masks", bits16({0xF800, 0x0FE0, 0x001F})},
       {"mask with a gap", bits16({0xB800, 0x07E0, 0x001F})},
       {"mask wider than the pixel", bits16({0xF8000, 0x07E0, 0x001F})},
       {"16 bits in a core header", BuildBmp(Core(16, 1, 1, {0, 0, 0, 0}, {}))},
       {"palette index beyond the palette",
        BuildBmp(Palettised(8, 2, 1, PaddedRows({{0, 5}}), {kP0, kP1}))},
-      {"no room for a palette",
-       Patched(BuildBmp(Palettised(8, 1, 1, PaddedRows({{0}}), {kP0})), kOffsetField, 54)},
-      {"RLE8 on 4 bits", BuildBmp(WithCompression(Palettised(4, 2, 1, {2, 0x11, 0, 1}), 1, 4))},
-      {"RLE top-down", BuildBmp(Rle(1, 2, -1, {2, 1, 0, 1}))},
-      {"RLE8 run beyond the row", BuildBmp(Rle(1, 4, 1, {5, 1, 0, 1}))},
-      {"RLE8 runs adding up beyond the row", BuildBmp(Rle(1, 4, 1, {3, 1, 2, 1, 0, 1}))},
-      {"RLE8 literal beyond the row", BuildBmp(Rle(1, 2, 1, {0, 3, 1, 1, 1, 0, 0, 1}))},
-      {"RLE4 run beyond the row", BuildBmp(Rle(2, 3, 1, {4, 0x11, 0, 1}))},
-      {"RLE delta right beyond the row", BuildBmp(Rle(1, 4, 2, {0, 2, 5, 0, 0, 1}))},
-      {"RLE delta up beyond the image", BuildBmp(Rle(1, 4, 2, {0, 2, 0, 3, 0, 1}))},
-      {"RLE pixels after the last row", BuildBmp(Rle(1, 1, 1, {1, 1, 0, 0, 1, 1, 0, 1}))},
-      {"RLE lines ended beyond the last row", BuildBmp(Rle(1, 1, 1, {1, 1, 0, 0, 0, 0, 0, 1}))},
-      {"RLE index beyond the palette", BuildBmp(Rle(1, 2, 1, {2, 9, 0, 1}))},
-      {"RLE literal cut short", BuildBmp(Rle(1, 8, 1, {0, 8, 1, 2, 3}))},
-      {"RLE delta cut short", BuildBmp(Rle(1, 8, 1, {0, 2, 1}))},
-      {"RLE data ending before the picture does", BuildBmp(Rle(1, 2, 2, {2, 1, 0, 0}))},
-      {"RLE with no data", BuildBmp(Rle(1, 2, 2, {}))},
+      {"no room for a palette", Patched(BuildBmp(Palettised(8, 1, 1, PaddedRows({{0}}), {kP0})),
+                                        kOffsetField, bmp::PixelOffset(kInfoHeaderBytes, 0, 0))},
+      {"RLE8 on 4 bits", BuildBmp(WithCompression(Palettised(4, 2, 1, {2, 0x11, 0, 1}), kRle8, 4))},
+      {"RLE top-down", BuildBmp(Rle(kRle8, 2, -1, {2, 1, 0, 1}))},
+      {"RLE8 run beyond the row", BuildBmp(Rle(kRle8, 4, 1, {5, 1, 0, 1}))},
+      {"RLE8 runs adding up beyond the row", BuildBmp(Rle(kRle8, 4, 1, {3, 1, 2, 1, 0, 1}))},
+      {"RLE8 literal beyond the row", BuildBmp(Rle(kRle8, 2, 1, {0, 3, 1, 1, 1, 0, 0, 1}))},
+      {"RLE4 run beyond the row", BuildBmp(Rle(kRle4, 3, 1, {4, 0x11, 0, 1}))},
+      {"RLE delta right beyond the row", BuildBmp(Rle(kRle8, 4, 2, {0, 2, 5, 0, 0, 1}))},
+      {"RLE delta up beyond the image", BuildBmp(Rle(kRle8, 4, 2, {0, 2, 0, 3, 0, 1}))},
+      {"RLE pixels after the last row", BuildBmp(Rle(kRle8, 1, 1, {1, 1, 0, 0, 1, 1, 0, 1}))},
+      {"RLE lines ended beyond the last row", BuildBmp(Rle(kRle8, 1, 1, {1, 1, 0, 0, 0, 0, 0, 1}))},
+      {"RLE index beyond the palette", BuildBmp(Rle(kRle8, 2, 1, {2, 9, 0, 1}))},
+      {"RLE literal cut short", BuildBmp(Rle(kRle8, 8, 1, {0, 8, 1, 2, 3}))},
+      {"RLE delta cut short", BuildBmp(Rle(kRle8, 8, 1, {0, 2, 1}))},
+      {"RLE data ending before the picture does", BuildBmp(Rle(kRle8, 2, 2, {2, 1, 0, 0}))},
+      {"RLE with no data", BuildBmp(Rle(kRle8, 2, 2, {}))},
   };
 }
 
@@ -391,7 +410,8 @@ TEST(BmpDecoder, RefusesEveryTruncationOfAPlainBitmap) {
   const Bytes files[] = {
       BuildBmp(Plain24(3, 3)),
       BuildBmp(Palettised(4, 3, 2, PaddedRows({{0x00, 0x20}, {0x21, 0x00}}), {kP0, kP1, kP2})),
-      BuildBmp(Masked(108, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 2, Bytes(8, 7))),
+      BuildBmp(Masked(kV4HeaderBytes, 32, kBitFields, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 2,
+                      Bytes(8, 7))),
   };
   for (const Bytes& file : files) {
     for (std::size_t size = 0; size < file.size(); ++size) {
@@ -406,11 +426,13 @@ TEST(BmpDecoder, RefusesEveryTruncationOfAPlainBitmap) {
 // exact size, so a read past the end is one past the allocation.
 TEST(BmpDecoder, SurvivesDamagedFiles) {
   const Bytes seeds[] = {
-      BuildBmp(Rle(1, 4, 3, {4, 1, 0, 0, 0, 3, 2, 0, 1, 0, 1, 3, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1})),
-      BuildBmp(Rle(2, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 2, 0x22, 0, 1})),
+      BuildBmp(
+          Rle(kRle8, 4, 3, {4, 1, 0, 0, 0, 3, 2, 0, 1, 0, 1, 3, 0, 0, 0, 2, 1, 0, 2, 2, 0, 1})),
+      BuildBmp(Rle(kRle4, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x30, 0x10, 2, 0x22, 0, 1})),
       BuildBmp(Palettised(1, 3, 2, PaddedRows({{0x60}, {0xA0}}), {kP0, kP1})),
-      BuildBmp(Masked(124, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 1, {1, 2, 3, 4})),
-      BuildBmp(Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 1, {0, 0, 0, 0})),
+      BuildBmp(Masked(kV5HeaderBytes, 32, kBitFields, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 1,
+                      {1, 2, 3, 4})),
+      BuildBmp(Masked(kInfoHeaderBytes, 16, kBitFields, {0xF800, 0x07E0, 0x001F}, 1, {0, 0, 0, 0})),
   };
   std::mt19937 random(12345);
   for (const Bytes& seed : seeds) {

@@ -9,69 +9,54 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include "formats/bmp_format.h"
+
 namespace test_support {
 namespace {
 
-void Put(Bytes& bytes, std::uint32_t value, int byteCount) {
-  for (int i = 0; i < byteCount; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+namespace bmp = formats::bmp;
+
+bmp::InfoHeader InfoHeaderOf(const BmpParts& parts) {
+  bmp::InfoHeader header;
+  header.headerBytes = parts.headerSize;
+  header.width = parts.width;
+  header.height = parts.height;
+  header.bitsPerPixel = parts.bitsPerPixel;
+  header.compression = parts.compression;
+  header.imageBytes = static_cast<std::uint32_t>(parts.pixels.size());
+  header.coloursUsed = parts.coloursUsed;
+  header.masks = parts.masks;
+  return header;
 }
 
-void PutHeader(Bytes& out, const BmpParts& parts) {
-  Put(out, parts.headerSize, 4);
-  if (parts.headerSize == 12) {
-    Put(out, static_cast<std::uint32_t>(parts.width), 2);
-    Put(out, static_cast<std::uint32_t>(parts.height), 2);
-    Put(out, 1, 2);
-    Put(out, parts.bitsPerPixel, 2);
+void AppendHeader(Bytes& out, const BmpParts& parts) {
+  if (parts.headerSize == bmp::kCoreHeaderBytes) {
+    bmp::AppendCoreHeader(out, static_cast<std::uint16_t>(parts.width),
+                          static_cast<std::uint16_t>(parts.height), parts.bitsPerPixel);
     return;
   }
-  Put(out, static_cast<std::uint32_t>(parts.width), 4);
-  Put(out, static_cast<std::uint32_t>(parts.height), 4);
-  Put(out, 1, 2);
-  Put(out, parts.bitsPerPixel, 2);
-  Put(out, parts.compression, 4);
-  Put(out, static_cast<std::uint32_t>(parts.pixels.size()), 4);
-  Put(out, 2835, 4);  // 72 dots per inch
-  Put(out, 2835, 4);
-  Put(out, parts.coloursUsed, 4);
-  Put(out, 0, 4);
-  std::size_t written = 40;
-  for (std::size_t i = 0;
-       parts.headerSize > 40 && i < parts.masks.size() && written < parts.headerSize;
-       ++i, written += 4) {
-    Put(out, parts.masks[i], 4);
-  }
-  for (; written < parts.headerSize; ++written) out.push_back(0);  // colour space and the rest
+  bmp::AppendInfoHeader(out, InfoHeaderOf(parts));
+  if (parts.headerSize != bmp::kInfoHeaderBytes) return;
+  for (std::uint32_t mask : parts.masks) formats::AppendUint32(out, mask);
 }
 
-std::size_t TrailingMasksSize(const BmpParts& parts) {
-  return parts.headerSize == 40 ? parts.masks.size() * 4 : 0;
-}
-
-std::size_t PaletteSize(const BmpParts& parts) {
-  return parts.palette.size() * (parts.headerSize == 12 ? 3 : 4);
+std::size_t TrailingMasks(const BmpParts& parts) {
+  return parts.headerSize == bmp::kInfoHeaderBytes ? parts.masks.size() : 0;
 }
 
 }  // namespace
 
 std::size_t BmpDataOffset(const BmpParts& parts) {
-  return 14 + parts.headerSize + TrailingMasksSize(parts) + PaletteSize(parts);
+  return bmp::PixelOffset(parts.headerSize, TrailingMasks(parts), parts.palette.size());
 }
 
 Bytes BuildBmp(const BmpParts& parts) {
-  Bytes out{'B', 'M'};
+  Bytes out;
   const std::size_t dataOffset = BmpDataOffset(parts);
-  Put(out, static_cast<std::uint32_t>(dataOffset + parts.pixels.size()), 4);
-  Put(out, 0, 4);
-  Put(out, static_cast<std::uint32_t>(dataOffset), 4);
-  PutHeader(out, parts);
-  if (parts.headerSize == 40) {
-    for (std::uint32_t mask : parts.masks) Put(out, mask, 4);
-  }
-  for (std::uint32_t colour : parts.palette) {
-    Put(out, colour, 3);  // blue, green, red
-    if (parts.headerSize != 12) out.push_back(0);
-  }
+  bmp::AppendFileHeader(out, static_cast<std::uint32_t>(dataOffset + parts.pixels.size()),
+                        static_cast<std::uint32_t>(dataOffset));
+  AppendHeader(out, parts);
+  for (std::uint32_t colour : parts.palette) bmp::AppendPaletteEntry(out, colour, parts.headerSize);
   out.insert(out.end(), parts.pixels.begin(), parts.pixels.end());
   return out;
 }
@@ -80,23 +65,15 @@ Bytes PaddedRows(const std::vector<Bytes>& rows) {
   Bytes out;
   for (const Bytes& row : rows) {
     out.insert(out.end(), row.begin(), row.end());
-    out.resize((out.size() + 3) / 4 * 4, 0);
+    out.resize(bmp::PaddedRowBytes(out.size()), 0);
   }
   return out;
 }
 
 Bytes Bmp24(const std::vector<std::vector<std::uint32_t>>& rowsTopFirst) {
-  std::vector<Bytes> stored;
-  for (auto row = rowsTopFirst.rbegin(); row != rowsTopFirst.rend(); ++row) {
-    Bytes bytes;
-    for (std::uint32_t colour : *row) Put(bytes, colour, 3);
-    stored.push_back(bytes);
-  }
-  BmpParts parts;
-  parts.width = static_cast<std::int32_t>(rowsTopFirst.front().size());
-  parts.height = static_cast<std::int32_t>(rowsTopFirst.size());
-  parts.pixels = PaddedRows(stored);
-  return BuildBmp(parts);
+  return bmp::EncodeRgb24(static_cast<std::int32_t>(rowsTopFirst.front().size()),
+                          static_cast<std::int32_t>(rowsTopFirst.size()),
+                          [&rowsTopFirst](int x, int y) { return rowsTopFirst[y][x]; });
 }
 
 Bytes EncodeJpeg(const Bytes& samples, int width, int height, int components, bool progressive) {

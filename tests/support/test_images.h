@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/bmp_format.h"
+
 namespace test_support {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -12,11 +14,11 @@ using Bytes = std::vector<std::uint8_t>;
 // The parts of a bitmap file. BuildBmp lays them out in file order and fills in the offsets
 // and sizes, so a test states only what it is about.
 struct BmpParts {
-  std::uint32_t headerSize = 40;  // 12 (core), 40 (info), 52, 56, 108 (V4) or 124 (V5)
+  std::uint32_t headerSize = formats::bmp::kInfoHeaderBytes;
   std::int32_t width = 1;
   std::int32_t height = 1;  // negative: rows stored top first
   std::uint16_t bitsPerPixel = 24;
-  std::uint32_t compression = 0;  // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields, 6 with alpha
+  std::uint32_t compression = formats::bmp::kRgb;
   std::uint32_t coloursUsed = 0;
   std::vector<std::uint32_t> palette;  // 0xRRGGBB entries
   std::vector<std::uint32_t> masks;    // red, green, blue[, alpha]: in the header from 52

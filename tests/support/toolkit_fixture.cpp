@@ -4,46 +4,14 @@
 #include <cstring>
 #include <sstream>
 
-#include "formats/little_endian.h"
+#include "formats/bmp_format.h"
 #include "render/mesh.h"
 #include "support/temp_files.h"
 
 namespace toolkit_test {
 
-using formats::AppendInt32;
-
 Bytes BmpBytes(int width, int height, const std::function<std::uint32_t(int, int)>& colourAt) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  const std::uint32_t pixelBytes = static_cast<std::uint32_t>(rowBytes * height);
-  Bytes bytes{'B', 'M'};
-  AppendInt32(bytes, static_cast<std::int32_t>(54 + pixelBytes));  // file size
-  AppendInt32(bytes, 0);                                           // reserved
-  AppendInt32(bytes, 54);                                          // pixel data offset
-  AppendInt32(bytes, 40);                                          // info header size
-  AppendInt32(bytes, width);
-  AppendInt32(bytes, height);  // positive: rows bottom-up
-  bytes.push_back(1);          // planes
-  bytes.push_back(0);
-  bytes.push_back(24);  // bits per pixel
-  bytes.push_back(0);
-  AppendInt32(bytes, 0);  // no compression
-  AppendInt32(bytes, static_cast<std::int32_t>(pixelBytes));
-  AppendInt32(bytes, 2835);  // 72 dpi
-  AppendInt32(bytes, 2835);
-  AppendInt32(bytes, 0);  // colours used
-  AppendInt32(bytes, 0);  // important colours
-  for (int row = height - 1; row >= 0; --row) {
-    int written = 0;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t rgb = colourAt(x, row);
-      bytes.push_back(rgb & 0xFF);          // blue
-      bytes.push_back((rgb >> 8) & 0xFF);   // green
-      bytes.push_back((rgb >> 16) & 0xFF);  // red
-      written += 3;
-    }
-    for (; written < rowBytes; ++written) bytes.push_back(0);
-  }
-  return bytes;
+  return formats::bmp::EncodeRgb24(width, height, colourAt);
 }
 
 void MakeHandMesh(Mesh& mesh, std::int32_t vertexCount, std::int32_t faceCount) {

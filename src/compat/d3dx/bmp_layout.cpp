@@ -7,17 +7,10 @@
 namespace compat::d3dx::bmp {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-
-enum Compression : std::uint32_t {
-  kRgb = 0,
-  kRle8 = 1,
-  kRle4 = 2,
-  kBitFields = 3,
-  kAlphaBitFields = 6,
-};
+using formats::ReadInt32;
+using formats::ReadUint16;
+using formats::ReadUint32;
+using namespace formats::bmp;
 
 // The DIB header's fields before they are checked. Core headers leave compression at kRgb.
 struct Header {
@@ -27,61 +20,59 @@ struct Header {
   std::uint32_t bitsPerPixel = 0;
   std::uint32_t compression = kRgb;
   std::uint32_t coloursUsed = 0;
-  std::uint32_t masks[4] = {};
-  std::size_t trailingMasksSize = 0;  // masks stored after a 40-byte header
+  std::uint32_t masks[kMaxMasks] = {};
+  std::size_t trailingMasks = 0;  // how many masks follow a 40-byte header
 };
-
-bool KnownHeaderSize(std::uint32_t size) {
-  // Core, info, the two Adobe extensions of info (RGB and RGBA masks), V4 and V5.
-  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
 
 bool ReadMasks(const std::uint8_t* bytes, std::size_t size, Header& header) {
   if (header.compression != kBitFields && header.compression != kAlphaBitFields) return true;
-  const std::size_t wanted = header.compression == kAlphaBitFields ? 4 : 3;
-  std::size_t stored = std::min<std::size_t>((header.size - kInfoHeaderSize) / 4, 4);
-  if (header.size == kInfoHeaderSize) {
+  const std::size_t wanted = header.compression == kAlphaBitFields ? kMaxMasks : kMaxMasks - 1;
+  std::size_t stored = std::min((header.size - kMasksField) / kMaskBytes, kMaxMasks);
+  if (header.size == kInfoHeaderBytes) {
     // A plain info header keeps its masks right after it, where the palette would be.
     stored = wanted;
-    header.trailingMasksSize = 4 * wanted;
-    if (size - kFileHeaderSize - header.size < header.trailingMasksSize) return false;
+    header.trailingMasks = wanted;
+    if (size - kFileHeaderBytes - header.size < wanted * kMaskBytes) return false;
   }
-  const std::uint8_t* masks = bytes + kFileHeaderSize + kInfoHeaderSize;
-  for (std::size_t i = 0; i < stored; ++i) header.masks[i] = ReadLe(masks + 4 * i, 4);
+  const std::uint8_t* masks = bytes + InFile(kMasksField);
+  for (std::size_t i = 0; i < stored; ++i) header.masks[i] = ReadUint32(masks + i * kMaskBytes);
   return true;
 }
 
 bool ReadHeader(const std::uint8_t* bytes, std::size_t size, Header& header) {
-  if (size < kFileHeaderSize + 4 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  const std::uint8_t* h = bytes + kFileHeaderSize;
-  header.size = ReadLe(h, 4);
-  if (!KnownHeaderSize(header.size) || size - kFileHeaderSize < header.size) return false;
-  if (header.size == kCoreHeaderSize) {
-    header.width = ReadLe(h + 4, 2);
-    header.height = ReadLe(h + 6, 2);
-    header.bitsPerPixel = ReadLe(h + 10, 2);
+  if (size < InFile(kHeaderSizeField + sizeof header.size) || !StartsWithMagic(bytes, size)) {
+    return false;
+  }
+  const std::uint8_t* h = bytes + kFileHeaderBytes;
+  header.size = ReadUint32(h + kHeaderSizeField);
+  if (!KnownHeaderSize(header.size) || size - kFileHeaderBytes < header.size) return false;
+  if (header.size == kCoreHeaderBytes) {
+    header.width = ReadUint16(h + core::kWidthField);
+    header.height = ReadUint16(h + core::kHeightField);
+    header.bitsPerPixel = ReadUint16(h + core::kBitsField);
     return true;
   }
-  header.width = static_cast<std::int32_t>(ReadLe(h + 4, 4));
-  header.height = static_cast<std::int32_t>(ReadLe(h + 8, 4));
-  header.bitsPerPixel = ReadLe(h + 14, 2);
-  header.compression = ReadLe(h + 16, 4);
-  header.coloursUsed = ReadLe(h + 32, 4);
+  header.width = ReadInt32(h + kWidthField);
+  header.height = ReadInt32(h + kHeightField);
+  header.bitsPerPixel = ReadUint16(h + kBitsField);
+  header.compression = ReadUint32(h + kCompressionField);
+  header.coloursUsed = ReadUint32(h + kColoursUsedField);
   return ReadMasks(bytes, size, header);
 }
 
 bool TakeSize(const Header& header, Layout& layout) {
   // A negative height means rows stored top first; int64 keeps -INT32_MIN representable.
-  const std::int64_t height = header.height < 0 ? -header.height : header.height;
+  const bool topFirst = RowsTopFirst(header.height);
+  const std::int64_t height = topFirst ? -header.height : header.height;
   if (header.width <= 0 || height <= 0 || !ImageSizeAllowed(header.width, height)) return false;
   layout.width = static_cast<std::uint32_t>(header.width);
   layout.height = static_cast<std::uint32_t>(height);
-  layout.topDown = header.height < 0;
+  layout.topDown = topFirst;
   layout.bitsPerPixel = header.bitsPerPixel;
   return true;
 }
 
-bool MasksValid(const std::uint32_t (&masks)[4], std::uint32_t bitsPerPixel) {
+bool MasksValid(const std::uint32_t (&masks)[kMaxMasks], std::uint32_t bitsPerPixel) {
   std::uint32_t seen = 0;
   for (std::uint32_t mask : masks) {
     if (mask == 0) continue;  // that channel reads 0 (alpha: none)
@@ -94,12 +85,10 @@ bool MasksValid(const std::uint32_t (&masks)[4], std::uint32_t bitsPerPixel) {
   return true;
 }
 
-void SetMasks(Layout& layout, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+void SetMasks(Layout& layout, const ColourMasks& masks) {
   layout.encoding = Encoding::Masked;
-  layout.masks[0] = red;
-  layout.masks[1] = green;
-  layout.masks[2] = blue;
-  layout.masks[3] = 0;
+  std::copy(masks.begin(), masks.end(), layout.masks);
+  layout.masks[kMaxMasks - 1] = 0;  // no alpha
 }
 
 bool TakeUncompressed(std::uint32_t bitsPerPixel, Layout& layout) {
@@ -110,11 +99,11 @@ bool TakeUncompressed(std::uint32_t bitsPerPixel, Layout& layout) {
       layout.encoding = Encoding::Indexed;
       return true;
     case 16:
-      SetMasks(layout, 0x7C00, 0x03E0, 0x001F);  // 5-5-5, top bit unused
+      SetMasks(layout, kMasks16);
       return true;
     case 24:
     case 32:
-      SetMasks(layout, 0xFF0000, 0x00FF00, 0x0000FF);  // 32 bits: 4th byte unused
+      SetMasks(layout, kMasks24And32);
       return true;
     default:
       return false;
@@ -123,7 +112,7 @@ bool TakeUncompressed(std::uint32_t bitsPerPixel, Layout& layout) {
 
 bool TakeEncoding(const Header& header, Layout& layout) {
   const std::uint32_t bits = header.bitsPerPixel;
-  if (header.size == kCoreHeaderSize && bits != 1 && bits != 4 && bits != 8 && bits != 24) {
+  if (header.size == kCoreHeaderBytes && bits != 1 && bits != 4 && bits != 8 && bits != 24) {
     return false;
   }
   switch (header.compression) {
@@ -151,7 +140,7 @@ bool TakeEncoding(const Header& header, Layout& layout) {
 bool TakePalette(const std::uint8_t* bytes, const Header& header, std::size_t paletteStart,
                  Layout& layout) {
   if (layout.encoding == Encoding::Masked) return true;
-  const std::size_t entrySize = header.size == kCoreHeaderSize ? 3 : 4;
+  const std::size_t entrySize = PaletteEntryBytes(header.size);
   const std::size_t full = std::size_t{1} << header.bitsPerPixel;
   const std::size_t declared =
       header.coloursUsed != 0 ? std::min<std::size_t>(header.coloursUsed, full) : full;
@@ -173,8 +162,8 @@ bool ParseLayout(const std::uint8_t* bytes, std::size_t size, Layout& layout) {
       !TakeEncoding(header, layout)) {
     return false;
   }
-  const std::size_t paletteStart = kFileHeaderSize + header.size + header.trailingMasksSize;
-  layout.dataOffset = ReadLe(bytes + 10, 4);
+  const std::size_t paletteStart = PixelOffset(header.size, header.trailingMasks, 0);
+  layout.dataOffset = ReadUint32(bytes + kPixelOffsetField);
   if (layout.dataOffset < paletteStart || layout.dataOffset > size) return false;
   return TakePalette(bytes, header, paletteStart, layout);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compat/d3dx/image.h"
+#include "formats/bmp_format.h"
 
 namespace compat::d3dx::bmp {
 
@@ -18,16 +19,11 @@ struct Layout {
   bool topDown = false;
   std::uint32_t bitsPerPixel = 0;
   Encoding encoding = Encoding::Indexed;
-  std::uint32_t masks[4] = {};         // red, green, blue, alpha; for Encoding::Masked
+  // Red, green, blue, alpha; for Encoding::Masked.
+  std::uint32_t masks[formats::bmp::kMaxMasks] = {};
   std::vector<std::uint32_t> palette;  // 0xFFRRGGBB; for the indexed encodings
   std::size_t dataOffset = 0;          // where the pixel data starts, inside the file
 };
-
-inline std::uint32_t ReadLe(const std::uint8_t* p, int byteCount) {
-  std::uint32_t value = 0;
-  for (int i = byteCount - 1; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
 
 // Headers, masks and palette; false for anything malformed or unsupported.
 bool ParseLayout(const std::uint8_t* bytes, std::size_t size, Layout& layout);

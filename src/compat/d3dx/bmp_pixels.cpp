@@ -29,9 +29,10 @@ std::uint32_t Expand(const Channel& channel, std::uint32_t pixel) {
 
 void DecodeMaskedRow(const std::uint8_t* row, const Layout& layout, const Channel (&channels)[4],
                      std::uint32_t* out) {
-  const int bytesPerPixel = static_cast<int>(layout.bitsPerPixel / 8);
+  const std::size_t bytesPerPixel = layout.bitsPerPixel / 8;
   for (std::uint32_t x = 0; x < layout.width; ++x) {
-    const std::uint32_t pixel = ReadLe(row + std::size_t{x} * bytesPerPixel, bytesPerPixel);
+    const std::uint32_t pixel =
+        formats::ReadUint(row + std::size_t{x} * bytesPerPixel, bytesPerPixel);
     const std::uint32_t alpha = channels[3].max != 0 ? Expand(channels[3], pixel) : 0xFF;
     out[x] = PackArgb(alpha, Expand(channels[0], pixel), Expand(channels[1], pixel),
                       Expand(channels[2], pixel));
@@ -52,7 +53,7 @@ bool DecodeIndexedRow(const std::uint8_t* row, const Layout& layout, std::uint32
 }
 
 std::uint64_t Stride(const Layout& layout) {
-  return (std::uint64_t{layout.width} * layout.bitsPerPixel + 31) / 32 * 4;
+  return formats::bmp::RowStride(layout.width, layout.bitsPerPixel);
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ bool DecodeUncompressed(const std::uint8_t* bytes, std::size_t size, const Layou
                                MakeChannel(layout.masks[2]), MakeChannel(layout.masks[3])};
   for (std::uint32_t r = 0; r < layout.height; ++r) {
     const std::uint8_t* row = bytes + layout.dataOffset + r * stride;
-    const std::uint32_t y = layout.topDown ? r : layout.height - 1 - r;
+    const std::uint32_t y = formats::bmp::PictureRow(r, layout.height, layout.topDown);
     std::uint32_t* out = image.texels.data() + std::size_t{y} * layout.width;
     if (layout.encoding == Encoding::Masked) {
       DecodeMaskedRow(row, layout, channels, out);

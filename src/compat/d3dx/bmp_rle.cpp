@@ -7,6 +7,11 @@
 namespace compat::d3dx::bmp {
 namespace {
 
+using formats::bmp::kRleDelta;
+using formats::bmp::kRleEndOfBitmap;
+using formats::bmp::kRleEndOfLine;
+using formats::bmp::kRleLiteralAlignment;
+
 // Where the next pixel goes; y counts rows from the bottom of the picture, as the file does.
 struct Cursor {
   const Layout& layout;
@@ -16,7 +21,7 @@ struct Cursor {
 
   bool Put(std::uint32_t index) {
     if (x >= layout.width || y >= layout.height || index >= layout.palette.size()) return false;
-    const std::size_t row = layout.height - 1 - y;
+    const std::size_t row = formats::bmp::PictureRow(y, layout.height, false);
     image.texels[row * layout.width + x] = layout.palette[index];
     ++x;
     return true;
@@ -43,7 +48,9 @@ bool Literal(Cursor& cursor, const std::uint8_t* bytes, std::size_t size, std::s
     if (!cursor.Put(index)) return false;
   }
   // The stretch is padded to a 16-bit boundary; a missing pad at the very end is harmless.
-  pos = std::min(pos + length + (length & 1), size);
+  const std::size_t padded =
+      (length + kRleLiteralAlignment - 1) / kRleLiteralAlignment * kRleLiteralAlignment;
+  pos = std::min(pos + padded, size);
   return true;
 }
 
@@ -75,13 +82,13 @@ bool DecodeRle(const std::uint8_t* bytes, std::size_t size, const Layout& layout
     bool ok = true;
     if (count > 0) {
       ok = Run(cursor, count, value, four);
-    } else if (value == 0) {  // end of line
+    } else if (value == kRleEndOfLine) {
       ok = cursor.y < layout.height;
       cursor.x = 0;
       ++cursor.y;
-    } else if (value == 1) {  // end of bitmap
+    } else if (value == kRleEndOfBitmap) {
       return true;
-    } else if (value == 2) {
+    } else if (value == kRleDelta) {
       ok = Delta(cursor, bytes, size, pos);
     } else {
       ok = Literal(cursor, bytes, size, pos, value, four);

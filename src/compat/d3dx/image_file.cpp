@@ -8,6 +8,7 @@
 #include "compat/d3dx/bmp_decoder.h"
 #include "compat/d3dx/jpeg_decoder.h"
 #include "compat/run_config.h"
+#include "formats/bmp_format.h"
 
 namespace compat::d3dx {
 namespace {
@@ -24,7 +25,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 ImageFileFormat DetectImageFormat(const std::uint8_t* bytes, std::size_t size) {
   if (!bytes || size < 2) return ImageFileFormat::Unknown;
-  if (bytes[0] == 'B' && bytes[1] == 'M') return ImageFileFormat::Bmp;
+  if (formats::bmp::StartsWithMagic(bytes, size)) return ImageFileFormat::Bmp;
   if (bytes[0] == 0xFF && bytes[1] == 0xD8) return ImageFileFormat::Jpeg;
   return ImageFileFormat::Unknown;
 }

@@ -1,5 +1,5 @@
-// Windows bitmaps as the show reads them: 24-bit, uncompressed, bottom-up, rows padded to four
-// bytes, behind a 14-byte file header and a 40-byte info header.
+// Windows bitmaps as the show reads them: 24-bit, uncompressed, bottom-up, laid out by
+// formats/bmp_format.h.
 #pragma once
 
 #include <cstdint>
