@@ -17,6 +17,7 @@ constexpr HRESULT D3DERR_DEVICENOTRESET = MakeD3DError(2153);
 constexpr HRESULT D3DERR_NOTAVAILABLE = MakeD3DError(2154);
 constexpr HRESULT D3DERR_INVALIDCALL = MakeD3DError(2156);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 
@@ -346,8 +347,27 @@ enum D3DTEXTURETRANSFORMFLAGS : DWORD {
   D3DTTFF_COUNT4 = 4,
 };
 
+// An interface's identity, as COM names one.
+struct IID {
+  std::uint32_t data1;
+  std::uint16_t data2;
+  std::uint16_t data3;
+  std::uint8_t data4[8];
+
+  friend constexpr bool operator==(const IID&, const IID&) = default;
+};
+using REFIID = const IID&;
+
 // The reference-counted interface every Direct3D object derives from.
 struct IUnknown {
+  // Another interface of the same object, with a reference added; E_NOINTERFACE and null when
+  // the object has none of that identity. Direct3D's callers here never ask: only the stand-ins
+  // do, for interfaces of their own (d3d8/own_interfaces.h).
+  virtual HRESULT QueryInterface(REFIID id, void** object) {
+    static_cast<void>(id);
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
 

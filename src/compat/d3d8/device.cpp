@@ -9,7 +9,6 @@
 #include "compat/d3d8/buffers.h"
 #include "compat/d3d8/present_hook_internal.h"
 #include "compat/d3d8/texture.h"
-#include "compat/d3d8/texture_detail.h"
 #include "compat/run_config.h"
 #include "compat/win32/window_internal.h"
 
@@ -57,11 +56,8 @@ PixelSize SizeOf(const D3DPRESENT_PARAMETERS& parameters) {
 
 }  // namespace
 
-float TextureDetailScale(IDirect3DDevice8* device) {
-  // Tests wrap devices of their own around ours; only ours has a back buffer to ask.
-  auto* ours = dynamic_cast<Device*>(device);
-  if (!ours) return 1.0f;
-  const PixelScale scale = ours->BackBuffer().DetailScale();
+float Device::TextureDetailScale() {
+  const PixelScale scale = backBuffer_->DetailScale();
   return std::max(scale.x, scale.y);
 }
 

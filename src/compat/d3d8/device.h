@@ -11,6 +11,7 @@
 #include "compat/d3d8/draw_bindings.h"
 #include "compat/d3d8/gl_backbuffer.h"
 #include "compat/d3d8/gl_rasteriser.h"
+#include "compat/d3d8/own_interfaces.h"
 #include "compat/d3d8/ref_counted.h"
 #include "compat/run_config.h"
 
@@ -21,12 +22,17 @@ class Texture;
 // The vertex format of every draw: position, normal, diffuse colour, one texture pair.
 constexpr DWORD kVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-class Device final : public RefCounted<IDirect3DDevice8> {
+class Device final : public RefCounted<IDirect3DDevice8>, public ITextureDetail {
  public:
   // Makes the device and its back buffer; D3DERR_NOTAVAILABLE when OpenGL cannot be had. The
   // run's settings are read here, once, and kept for the device's life.
   static HRESULT Create(IDirect3D8* owner, HWND window, const D3DPRESENT_PARAMETERS& parameters,
                         const RunConfig& settings, IDirect3DDevice8** device);
+
+  HRESULT QueryInterface(REFIID id, void** object) override {
+    return AnswerQuery<ITextureDetail>(*this, *this, IID_ITextureDetail, id, object);
+  }
+  float TextureDetailScale() override;
 
   HRESULT TestCooperativeLevel() override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;

@@ -8,16 +8,20 @@
 
 #include <vector>
 
+#include "compat/d3d8/own_interfaces.h"
 #include "compat/d3d8/ref_counted.h"
 
 namespace compat::d3d8 {
 
 class Device;
 
-class Texture final : public RefCounted<IDirect3DTexture8> {
+class Texture final : public RefCounted<IDirect3DTexture8>, public ITexelStore {
  public:
   Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
 
+  HRESULT QueryInterface(REFIID id, void** object) override {
+    return AnswerQuery<ITexelStore>(*this, *this, IID_ITexelStore, id, object);
+  }
   DWORD GetLevelCount() override { return 1; }
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* description) override;
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect,
@@ -31,9 +35,7 @@ class Texture final : public RefCounted<IDirect3DTexture8> {
   const std::vector<DWORD>& Texels() const;
   // After an upload to OpenGL: memory is given back until the next lock.
   void DropTexels();
-  // The whole level at once, as a lock, a copy and an unlock would write it, without the copy:
-  // width x height texels, rows top first, the unused byte of X8R8G8B8 at 0xFF.
-  HRESULT Fill(std::vector<DWORD>&& texels);
+  HRESULT Fill(std::vector<DWORD>&& texels) override;
 
   // The OpenGL texture, made and refreshed by the rasteriser.
   unsigned glName = 0;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "compat/d3d8/texture_detail.h"
 #include "compat/d3dx/d3dx8.h"
 #include "compat/d3dx/high_resolution.h"
 #include "compat/d3dx/image_file.h"
@@ -52,7 +51,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, LPCSTR path, UINT
   ImageFileFormat fileFormat = ImageFileFormat::Unknown;
   // Only a size the caller chose can be multiplied: a file's own size is the caller's to know.
   const float detail = SizeGiven(width) && SizeGiven(height)
-                           ? compat::d3d8::TextureDetailScale(device)
+                           ? TextureDetailScale(device)
                            : 1.0f;
   if (LoadHighResolution(path, detail, image, fileFormat)) {
     const std::uint32_t factor = DetailFactor(detail);

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "compat/d3d8/texture_detail.h"
 #include "compat/d3dx/background_task.h"
 #include "compat/d3dx/high_resolution.h"
 #include "compat/d3dx/image_file.h"
@@ -138,7 +137,7 @@ HRESULT BeginTextureFromFile(IDirect3DDevice8* device, const char* path, UINT wi
   const TextureRequest request{width, height, 0, format, pool};
   // Only a size the caller chose can be multiplied: a file's own size is the caller's to know.
   const float detail =
-      SizeGiven(width) && SizeGiven(height) ? compat::d3d8::TextureDetailScale(device) : 1.0f;
+      SizeGiven(width) && SizeGiven(height) ? TextureDetailScale(device) : 1.0f;
   const std::string resolved = FindHighResolution(path, detail);
   if (resolved.empty()) return MakeFromOriginal(device, path, request, texture);
 

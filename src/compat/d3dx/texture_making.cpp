@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "compat/d3d8/texture.h"
+#include "compat/d3d8/own_interfaces.h"
 #include "compat/d3dx/d3dx8.h"
 #include "compat/d3dx/resample.h"
 
@@ -17,11 +17,15 @@ constexpr DWORD kOpaqueAlpha = 0xFF000000u;
 HRESULT Upload(IDirect3DTexture8* texture, Image&& image, bool opaque) {
   // One of this stand-in's own textures takes the texels as they are; a picture without alpha
   // has every alpha byte at 0xFF already.
-  if (auto* ours = dynamic_cast<compat::d3d8::Texture*>(texture)) {
+  void* store = nullptr;
+  if (SUCCEEDED(texture->QueryInterface(compat::d3d8::IID_ITexelStore, &store))) {
     if (opaque && image.hasAlpha) {
       for (std::uint32_t& texel : image.texels) texel |= kOpaqueAlpha;
     }
-    return ours->Fill(std::move(image.texels));
+    const HRESULT filled =
+        static_cast<compat::d3d8::ITexelStore*>(store)->Fill(std::move(image.texels));
+    texture->Release();
+    return filled;
   }
   D3DLOCKED_RECT locked{};
   const HRESULT result = texture->LockRect(0, &locked, nullptr, 0);
@@ -37,6 +41,14 @@ HRESULT Upload(IDirect3DTexture8* texture, Image&& image, bool opaque) {
 }
 
 }  // namespace
+
+float TextureDetailScale(IDirect3DDevice8* device) {
+  void* detail = nullptr;
+  if (FAILED(device->QueryInterface(compat::d3d8::IID_ITextureDetail, &detail))) return 1.0f;
+  const float scale = static_cast<compat::d3d8::ITextureDetail*>(detail)->TextureDetailScale();
+  device->Release();
+  return scale;
+}
 
 bool FormatSupported(D3DFORMAT format) {
   return format == D3DFMT_UNKNOWN || format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;

@@ -20,6 +20,11 @@ struct TextureRequest {
   D3DPOOL pool = D3DPOOL_MANAGED;
 };
 
+// Real pixels per device pixel that textures are worth making for (the larger of x and y):
+// above 1 when the device draws at more pixels than its size. 1 for a device that is not one of
+// the Direct3D stand-in's own.
+float TextureDetailScale(IDirect3DDevice8* device);
+
 bool FormatSupported(D3DFORMAT format);
 bool SizeGiven(UINT requested);
 

@@ -5,7 +5,8 @@
 // Each folder also holds its platform's side of the other stand-ins' seams, declared once in
 // their own folders: the audio output, the device feed and the MP3 decoder (bass/audio_output.h,
 // device_feed.h, mp3_source.h), the position log (bass/position_log.h), the JPEG decoder
-// (d3dx/jpeg_decoder.h) and the library versions (library_versions.h).
+// (d3dx/jpeg_decoder.h), the background worker (d3dx/background_task.h) and the library versions
+// (library_versions.h).
 #pragma once
 
 #include <cstdint>
