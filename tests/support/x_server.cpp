@@ -18,6 +18,9 @@ constexpr auto kServerReadyDeadline = std::chrono::seconds(10);
 constexpr auto kWindowManagerReadyDeadline = std::chrono::seconds(10);
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kAskAgainInterval = std::chrono::milliseconds(100);
+// A 4K screen is 25 MB to grab and encode: with eight busy processes and a build beside the
+// test, ffmpeg took longer than the 10 s that any other tool gets.
+constexpr auto kScreenshotDeadline = std::chrono::seconds(60);
 // One search of the windows: quick, unless the server is stuck.
 constexpr auto kToolDeadline = std::chrono::seconds(10);
 constexpr int kColourDepth = 24;
@@ -223,7 +226,7 @@ bool XServer::Screenshot(const std::string& path, Picture& picture, std::string&
   if (!window.empty()) command.insert(command.end(), {"-window_id", window});
   command.insert(command.end(), {"-i", display_, "-frames:v", "1", path});
   std::string output;
-  if (!RunTool(command, output, error)) return false;
+  if (!RunTool(command, output, error, kScreenshotDeadline)) return false;
   if (ReadPicture(path, picture)) return true;
   error = "cannot read the screenshot " + path;
   return false;
