@@ -43,6 +43,37 @@ double Expected(const std::vector<std::uint32_t>& picture, int width, int height
          (texel(x0, y1) * (1 - fx) + texel(x1, y1) * fx) * fy;
 }
 
+// How far a random picture scaled from one size to another lies from linear
+// filtering: the largest difference of a channel, and the mean signed one.
+struct FilterErrors {
+  double worst = 0.0;
+  double bias = 0.0;
+};
+
+FilterErrors ScaledAgainstFiltering(int width, int height, int toWidth, int toHeight,
+                                    std::mt19937& random) {
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height);
+  for (std::uint32_t& pixel : picture) pixel = random() & 0x00FFFFFFu;
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(toWidth) * toHeight);
+  PictureScaler scaler;
+  scaler.Prepare(width, height, toWidth, toHeight);
+  scaler.ScaleRows({picture.data(), width, height, width},
+                   {out.data(), toWidth, toHeight, toWidth}, 0, toHeight);
+  FilterErrors errors;
+  for (int y = 0; y < toHeight; ++y) {
+    for (int x = 0; x < toWidth; ++x) {
+      for (int channel = 0; channel < kChannels; ++channel) {
+        const double expected = Expected(picture, width, height, toWidth, toHeight, x, y, channel);
+        const int got = ChannelOf(out[static_cast<std::size_t>(y) * toWidth + x], channel);
+        errors.worst = std::max(errors.worst, std::abs(got - expected));
+        errors.bias += got - expected;
+      }
+    }
+  }
+  errors.bias /= static_cast<double>(toWidth) * toHeight * kChannels;
+  return errors;
+}
+
 // Up and down, by whole and broken factors, and the same size (copied as it
 // is): every output channel within the two levels that 8-bit weights on two
 // axes can lose.
@@ -55,25 +86,7 @@ TEST(PictureScalerTest, MatchesLinearFilteringAtEverySize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " to " +
                  std::to_string(c.toWidth) + "x" + std::to_string(c.toHeight));
-    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.width) * c.height);
-    for (std::uint32_t& pixel : picture) pixel = random() & 0x00FFFFFFu;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toWidth) * c.toHeight);
-    PictureScaler scaler;
-    scaler.Prepare(c.width, c.height, c.toWidth, c.toHeight);
-    scaler.ScaleRows({picture.data(), c.width, c.height, c.width},
-                     {out.data(), c.toWidth, c.toHeight, c.toWidth}, 0, c.toHeight);
-    double worst = 0.0;
-    for (int y = 0; y < c.toHeight; ++y) {
-      for (int x = 0; x < c.toWidth; ++x) {
-        for (int channel = 0; channel < kChannels; ++channel) {
-          const double expected =
-              Expected(picture, c.width, c.height, c.toWidth, c.toHeight, x, y, channel);
-          const int got = ChannelOf(out[static_cast<std::size_t>(y) * c.toWidth + x], channel);
-          worst = std::max(worst, std::abs(got - expected));
-        }
-      }
-    }
-    EXPECT_LE(worst, 2.0);
+    EXPECT_LE(ScaledAgainstFiltering(c.width, c.height, c.toWidth, c.toHeight, random).worst, 2.0);
   }
 }
 
@@ -88,23 +101,8 @@ TEST(PictureScalerTest, MixesRoundInsteadOfDarkening) {
   std::mt19937 random(11);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::uint32_t> picture(static_cast<std::size_t>(c.width) * c.height);
-    for (std::uint32_t& pixel : picture) pixel = random() & 0x00FFFFFFu;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.toWidth) * c.toHeight);
-    PictureScaler scaler;
-    scaler.Prepare(c.width, c.height, c.toWidth, c.toHeight);
-    scaler.ScaleRows({picture.data(), c.width, c.height, c.width},
-                     {out.data(), c.toWidth, c.toHeight, c.toWidth}, 0, c.toHeight);
-    double bias = 0.0;
-    for (int y = 0; y < c.toHeight; ++y) {
-      for (int x = 0; x < c.toWidth; ++x) {
-        for (int channel = 0; channel < kChannels; ++channel) {
-          bias += ChannelOf(out[static_cast<std::size_t>(y) * c.toWidth + x], channel) -
-                  Expected(picture, c.width, c.height, c.toWidth, c.toHeight, x, y, channel);
-        }
-      }
-    }
-    bias /= static_cast<double>(c.toWidth) * c.toHeight * kChannels;
+    const double bias =
+        ScaledAgainstFiltering(c.width, c.height, c.toWidth, c.toHeight, random).bias;
     EXPECT_LT(std::abs(bias), 0.2) << "levels on average";
   }
 }

@@ -95,7 +95,7 @@ const ServerCase kServers[] = {
     {"PipeWireThroughItsPulseAudioService", test_support::SoundServerKind::PipeWire, "pulseaudio",
      "SDL's pulseaudio driver at 44100 Hz, 8192 frames a buffer, 1.66 buffers"},
     {"PipeWire", test_support::SoundServerKind::PipeWire, "pipewire",
-     "SDL's pipewire driver at 44100 Hz, 4096 frames a buffer, 1.26 buffers"},
+     "SDL's pipewire driver at 44100 Hz, 4096 frames a buffer, 1.50 buffers"},
 };
 
 bool IsPipeWireDriver(const ServerCase& server) {
@@ -214,7 +214,7 @@ TEST_P(SoundServerTest, TheSoundtrackIsHeardWholeAndAtItsPlace) {
   // Through SDL's PipeWire driver the stream caps the graph's cycle: what the picture allows for
   // in flight then holds whatever other streams ask for.
   if (IsPipeWireDriver(GetParam())) {
-    EXPECT_NE(streams.find("node.latency = \"1024/" + std::to_string(kRecordedRate) + "\""),
+    EXPECT_NE(streams.find("node.latency = \"2048/" + std::to_string(kRecordedRate) + "\""),
               std::string::npos)
         << streams;
   }
@@ -295,7 +295,7 @@ TEST_P(SoundServerTest, WhenTheServerGoesAwayTheShowPlaysOnInSilence) {
 // nobody chose one.
 TEST_P(SoundServerTest, TheViewersOwnPipeWireCycleIsKept) {
   if (!IsPipeWireDriver(GetParam())) GTEST_SKIP() << "only SDL's PipeWire driver reads it";
-  const std::string viewers = "2048/" + std::to_string(kRecordedRate);
+  const std::string viewers = "512/" + std::to_string(kRecordedRate);
   std::string window;
   test_support::RunningProgram show = StartShow(window, {"PIPEWIRE_LATENCY=" + viewers});
   ASSERT_FALSE(window.empty());

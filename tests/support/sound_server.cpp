@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(20);
 // from a stream that had run dry was heard as gaps that were not the show's.
 constexpr int kRealTimePriority = 20;
 constexpr auto kClientDeadline = std::chrono::seconds(5);
+constexpr auto kRecorderCatchUpDeadline = std::chrono::seconds(30);
 // Enough of a daemon's complaints to tell why it did not come up.
 constexpr std::size_t kLogTail = 800;
 const char* const kSinkName = "output";
@@ -225,7 +227,19 @@ void SoundServer::RaiseToRealTime() {
   }
 }
 
-void SoundServer::StopRecording() { recorder_.Stop(); }
+// The recorder is stopped only once it has taken all the sink wrote into the pipe: on a busy
+// machine it ran seconds behind, and stopping it at once cut off the end of what was played.
+void SoundServer::StopRecording() {
+  const int pipe = open(Pipe().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const Clock::time_point deadline = Clock::now() + kRecorderCatchUpDeadline;
+  int waiting = 0;
+  while (pipe >= 0 && ioctl(pipe, FIONREAD, &waiting) == 0 && waiting > 0 &&
+         Clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  if (pipe >= 0) close(pipe);
+  recorder_.Stop();
+}
 
 void SoundServer::Stop() {
   recorder_.Stop();

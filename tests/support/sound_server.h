@@ -37,6 +37,7 @@ class SoundServer {
   bool RunClient(const std::vector<std::string>& command, std::string& output, std::string& error);
 
   bool StartRecording(const std::string& rawFile, std::string& error);
+  // Once the recorder has taken what the sink wrote so far.
   void StopRecording();
   // Whether the system granted the server's threads real-time priority.
   bool RealTime() const { return realTime_; }

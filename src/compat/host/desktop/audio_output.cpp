@@ -33,11 +33,14 @@ constexpr DeviceBuffer kDefaultBuffer = {4096, 160, 0};
 // service (16 ms later), which this driver cannot tell apart.
 constexpr DeviceBuffer kPulseAudioBuffer = {8192, 166, 0};
 // PipeWire runs its graph in cycles as short as the shortest that any of its streams asks for, and
-// what SDL's driver hands it is heard about a buffer and a cycle later. Left to SDL's request, the
-// cycle was 2048 frames with the show alone and 256 beside a stream that asks for 10 ms: 40 ms
-// between the two, for the picture to guess. Asked for 1024 frames at most, the cycle is 23 ms or
-// less, and the guess right to half of that. Heard 1.26 buffers after the handover at 1024.
-constexpr DeviceBuffer kPipeWireBuffer = {4096, 126, 1024};
+// what SDL's driver hands it is heard about a buffer and a cycle later. Left to SDL's request the
+// cycle follows PipeWire's largest (2048 frames by default), or whatever a server allows beyond
+// it; asked for 2048 at most, the guess holds on any server with the show alone. Not shorter: at
+// 1024 frames, with eight busy processes and a build beside it, PipeWire dropped a whole cycle of
+// the show's sound (23 ms) in 7 runs of 12, and none in 12 at 2048. Beside a stream that asks for
+// less the cycle shrinks with it, and the picture comes up to a cycle late. Heard 1.5 buffers
+// after the handover at 2048.
+constexpr DeviceBuffer kPipeWireBuffer = {4096, 150, 2048};
 constexpr const char* kPulseAudioDriver = "pulseaudio";
 constexpr const char* kPipeWireDriver = "pipewire";
 
