@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,14 @@ class LiveWindowTest : public ::testing::Test {
     program = test_support::CopyProgram(folder + "/program");
     test_support::LinkBuiltData(program);
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override {
+    // What the show said, for a failure that happened before anything could be seen.
+    if (HasFailure()) {
+      std::ifstream said(folder + "/show.txt.err");
+      std::cerr << "the show's standard error:\n" << said.rdbuf() << "\n";
+    }
+    fs::remove_all(folder);
+  }
 
   Picture FrameFile(const std::vector<std::string>& options, const std::string& name) {
     Picture frame;
